@@ -1,0 +1,93 @@
+#include "cli.h"
+
+#include <cstdio>
+
+CliArgs::CliArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a.startsWith(QLatin1String("--"))) {
+            if (valueOptions.contains(a)) {
+                if (i + 1 >= args.size())
+                    throw UsageError{QStringLiteral("option %1 needs a value").arg(a)};
+                values_[a] = args.at(++i);
+            } else if (flagOptions.contains(a)) {
+                flags_ << a;
+            } else {
+                throw UsageError{QStringLiteral("unknown option %1").arg(a)};
+            }
+        } else {
+            positional_ << a;
+        }
+    }
+}
+
+void CliArgs::expectPositional(int count) const
+{
+    if (positional_.size() != count)
+        throw UsageError{QStringLiteral("expected %1 file argument(s), got %2").arg(count).arg(positional_.size())};
+}
+
+std::optional<QString> CliArgs::value(const QString &option) const
+{
+    const auto it = values_.find(option);
+    if (it == values_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+int CliArgs::intValue(const QString &option, int fallback, int min, int max) const
+{
+    const auto text = value(option);
+    if (!text)
+        return fallback;
+    bool ok = false;
+    const int n = text->toInt(&ok);
+    if (!ok || n < min || n > max)
+        throw UsageError{QStringLiteral("%1 must be a whole number from %2 to %3").arg(option).arg(min).arg(max)};
+    return n;
+}
+
+std::optional<QString> CliArgs::separator(const QString &option) const
+{
+    const auto text = value(option);
+    if (!text)
+        return std::nullopt;
+    if (*text == QLatin1String("tab"))
+        return QStringLiteral("\t");
+    if (text->toUcs4().size() != 1)
+        throw UsageError{QStringLiteral("%1 takes one character or \"tab\"").arg(option)};
+    return *text;
+}
+
+LoadedText CliContext::load(const QString &path, int startRow) const
+{
+    LoadedText text;
+    const LoadOutcome outcome = readCsvFile(path, startRow, ansi(), text);
+    if (outcome.status == LoadStatus::Failed)
+        throw FileError{QStringLiteral("Error with loading %1: %2").arg(path, outcome.reason)};
+    return text;
+}
+
+QString formatSeparator(const QString &separator)
+{
+    if (separator == QLatin1String("\t"))
+        return QStringLiteral("tab");
+    if (separator.isEmpty())
+        return QStringLiteral("none");
+    return separator;
+}
+
+void printLine(std::string_view utf8)
+{
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void printLine(const QString &text) { printLine(std::string_view(text.toStdString())); }
+
+std::map<QString, CommandInfo> &commands()
+{
+    static std::map<QString, CommandInfo> table;
+    return table;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "document/encoding.h"
+#include "document/loader.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+// Exit codes of tabvou-cli; scripts rely on them.
+enum ExitCode { ExitOk = 0, ExitFileError = 1, ExitUsage = 2, ExitCheckFoundErrors = 3 };
+
+// Raised for wrong usage; main prints the message and the usage and exits with ExitUsage.
+struct UsageError
+{
+    QString message;
+};
+// Raised when a file can't be read or written; main prints the one-line message and exits
+// with ExitFileError.
+struct FileError
+{
+    QString message;
+};
+
+// The arguments of one subcommand: positional arguments and --options.
+class CliArgs
+{
+public:
+    // valueOptions take a value ("--sep ;"), flagOptions don't ("--no-trim").
+    CliArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions);
+
+    const QStringList &positional() const { return positional_; }
+    void expectPositional(int count) const;
+    std::optional<QString> value(const QString &option) const;
+    bool flag(const QString &option) const { return flags_.contains(option); }
+    int intValue(const QString &option, int fallback, int min, int max) const;
+    // --sep / --to-sep: one character, or "tab".
+    std::optional<QString> separator(const QString &option) const;
+
+private:
+    QStringList positional_;
+    std::map<QString, QString> values_;
+    QStringList flags_;
+};
+
+// Everything a subcommand shares: the ANSI code page and loading as the program does.
+struct CliContext
+{
+    std::shared_ptr<const CodePage> codePage;
+    const CodePage &ansi() const { return *codePage; }
+    // Loads a file as the program does; a read failure throws FileError. An empty file
+    // gives an empty line list.
+    LoadedText load(const QString &path, int startRow) const;
+};
+
+QString formatSeparator(const QString &separator); // "tab", "none", or the character
+void printLine(const QString &text);
+void printLine(std::string_view utf8);
+
+using Command = std::function<int(const QStringList &args, CliContext &context)>;
+struct CommandInfo
+{
+    QString usage;
+    Command run;
+};
+// The subcommands, by name. Each family registers its own in its own file.
+std::map<QString, CommandInfo> &commands();
+struct RegisterCommand
+{
+    RegisterCommand(const QString &name, const QString &usage, Command run)
+    {
+        commands()[name] = CommandInfo{usage, std::move(run)};
+    }
+};

@@ -1,0 +1,177 @@
+// info, fields and convert: loading, splitting and writing documents.
+
+#include "cli.h"
+
+#include "document/newcsv.h"
+#include "document/recordwriter.h"
+#include "document/separator.h"
+#include "document/textwriter.h"
+
+#include <QString>
+
+namespace {
+
+// The separator a command splits with: the one asked for, else the detected one, else ",".
+QString splitSeparator(const CliArgs &args, const LoadedText &text)
+{
+    if (auto sep = args.separator(QStringLiteral("--sep")))
+        return *sep;
+    if (!text.lines.empty())
+        if (auto found = DetectSeparator(text.lines.front()))
+            return *found;
+    return QStringLiteral(",");
+}
+
+void appendJsonString(std::string &out, std::string_view value)
+{
+    // Values are UTF-8 already; bytes that are not valid UTF-8 become U+FFFD so that the
+    // output stays valid JSON.
+    const std::string text = QString::fromUtf8(value.data(), qsizetype(value.size())).toStdString();
+    out.push_back('"');
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+                out.append(buf);
+            } else {
+                out.push_back(c);
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+int info(const QStringList &argv, CliContext &context)
+{
+    const CliArgs args(argv, {QStringLiteral("--start-row")}, {});
+    args.expectPositional(1);
+    const LoadedText text =
+        context.load(args.positional().at(0), args.intValue(QStringLiteral("--start-row"), 1, 1, 1000000000));
+    std::optional<QString> detected;
+    if (!text.lines.empty())
+        detected = DetectSeparator(text.lines.front());
+    int fields = 0;
+    if (!text.lines.empty()) {
+        TNewCSV splitter;
+        splitter.setDQ(QStringLiteral("\""));
+        splitter.setSeparator(detected.value_or(QStringLiteral(",")));
+        splitter.SetSourceString(text.lines.front());
+        fields = splitter.FieldCount();
+    }
+    printLine(QStringLiteral("encoding: %1").arg(int(text.encoding)));
+    printLine(QStringLiteral("lines: %1").arg(qulonglong(text.lines.size())));
+    printLine(QStringLiteral("skipped: %1").arg(qulonglong(text.skipped.size())));
+    printLine(QStringLiteral("separator: %1").arg(formatSeparator(detected.value_or(QString()))));
+    printLine(QStringLiteral("fields: %1").arg(fields));
+    return ExitOk;
+}
+
+int fields(const QStringList &argv, CliContext &context)
+{
+    const CliArgs args(argv, {QStringLiteral("--sep"), QStringLiteral("--start-row")}, {});
+    args.expectPositional(1);
+    const LoadedText text =
+        context.load(args.positional().at(0), args.intValue(QStringLiteral("--start-row"), 1, 1, 1000000000));
+    TNewCSV splitter;
+    splitter.setDQ(QStringLiteral("\""));
+    splitter.setSeparator(splitSeparator(args, text));
+    std::string out;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        splitter.SetSourceString(text.lines.line(i));
+        out.clear();
+        out.push_back('[');
+        for (int f = 0; f < splitter.FieldCount(); ++f) {
+            if (f)
+                out.push_back(',');
+            appendJsonString(out, splitter.field(f));
+        }
+        out.push_back(']');
+        printLine(std::string_view(out));
+    }
+    return ExitOk;
+}
+
+int convert(const QStringList &argv, CliContext &context)
+{
+    const CliArgs args(argv,
+                       {QStringLiteral("--sep"), QStringLiteral("--to-sep"), QStringLiteral("--encoding"),
+                        QStringLiteral("--quote"), QStringLiteral("--start-row")},
+                       {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")});
+    args.expectPositional(2);
+    WriteOptions options;
+    options.trim = !args.flag(QStringLiteral("--no-trim"));
+    options.dqEmptyCells = args.flag(QStringLiteral("--quote-empty"));
+    const QString quote = args.value(QStringLiteral("--quote")).value_or(QStringLiteral("none"));
+    if (quote == QLatin1String("none")) {
+        options.dq = false;
+    } else if (quote == QLatin1String("all")) {
+        options.dq = true;
+        options.dqan = true;
+        options.dqa = false;
+    } else if (quote == QLatin1String("alpha")) {
+        options.dq = true;
+        options.dqan = false;
+        options.dqa = true;
+    } else {
+        throw UsageError{QStringLiteral("--quote takes none, all or alpha")};
+    }
+    const int startRow = args.intValue(QStringLiteral("--start-row"), 1, 1, 1000000000);
+    const auto encodingArg = args.value(QStringLiteral("--encoding"));
+    const int encodingNumber = encodingArg ? args.intValue(QStringLiteral("--encoding"), 0, 0, 4) : -1;
+
+    LoadedText text = context.load(args.positional().at(0), startRow);
+    const QString from = splitSeparator(args, text);
+    const QString to = args.separator(QStringLiteral("--to-sep")).value_or(from);
+    const TextEncoding encoding = encodingNumber >= 0 ? TextEncoding(encodingNumber) : text.encoding;
+
+    TNewCSV splitter;
+    splitter.setDQ(QStringLiteral("\""));
+    splitter.setSeparator(from);
+    const std::string toUtf8 = to.toStdString();
+    LineStore rebuilt;
+    rebuilt.reserve(text.lines.size());
+    std::string line;
+    std::vector<std::string_view> values;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        splitter.SetSourceString(text.lines.line(i));
+        values.clear();
+        for (int f = 0; f < splitter.FieldCount(); ++f)
+            values.push_back(splitter.field(f));
+        rebuildLine(line, values, toUtf8, options);
+        rebuilt.append(line);
+    }
+    const QString out = args.positional().at(1);
+    QString error;
+    const LineStore *front = text.linesSkipped ? &text.skipped : nullptr;
+    if (!WriteLinesEncoded(out, {front, &rebuilt}, encoding, true, context.ansi(), &error))
+        throw FileError{QStringLiteral("Cannot save/create file: %1: %2").arg(out, error)};
+    return ExitOk;
+}
+
+const RegisterCommand infoCommand(QStringLiteral("info"), QStringLiteral("info FILE [--start-row N]"), info);
+const RegisterCommand fieldsCommand(QStringLiteral("fields"),
+                                    QStringLiteral("fields FILE [--sep C|tab] [--start-row N]"), fields);
+const RegisterCommand convertCommand(
+    QStringLiteral("convert"),
+    QStringLiteral("convert IN OUT [--sep C|tab] [--to-sep C|tab] [--encoding 0-4] [--quote none|all|alpha] "
+                   "[--quote-empty] [--no-trim] [--start-row N]"),
+    convert);
+
+} // namespace

@@ -1,0 +1,59 @@
+// tabvou-cli: the document engine from the command line, for scripts and batch use.
+
+#include "cli.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+void printUsage()
+{
+    std::fputs("usage: tabvou-cli COMMAND ARGS [--code-page N]\n", stderr);
+    for (const auto &[name, info] : commands())
+        std::fprintf(stderr, "  tabvou-cli %s\n", info.usage.toLocal8Bit().constData());
+    std::fputs("  --code-page N: the ANSI code page of files read or written as ANSI (default 1252)\n",
+               stderr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    CliContext context;
+    try {
+        int codePage = kDefaultAnsiCodePage;
+        const int at = int(args.indexOf(QStringLiteral("--code-page")));
+        if (at >= 0) {
+            if (at + 1 >= args.size())
+                throw UsageError{QStringLiteral("option --code-page needs a value")};
+            bool ok = false;
+            codePage = args.at(at + 1).toInt(&ok);
+            if (!ok)
+                throw UsageError{QStringLiteral("--code-page must be a number")};
+            args.remove(at, 2);
+        }
+        context.codePage = CodePage::get(codePage);
+        if (!context.codePage)
+            throw UsageError{QStringLiteral("code page %1 is not available").arg(codePage)};
+        if (args.isEmpty())
+            throw UsageError{QStringLiteral("no command given")};
+        const auto it = commands().find(args.first());
+        if (it == commands().end())
+            throw UsageError{QStringLiteral("unknown command %1").arg(args.first())};
+        const int code = it->second.run(args.mid(1), context);
+        std::fflush(stdout);
+        return code;
+    } catch (const UsageError &e) {
+        std::fprintf(stderr, "tabvou-cli: %s\n", e.message.toLocal8Bit().constData());
+        printUsage();
+        return ExitUsage;
+    } catch (const FileError &e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "tabvou-cli: %s\n", e.message.toLocal8Bit().constData());
+        return ExitFileError;
+    }
+}

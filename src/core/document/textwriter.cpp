@@ -1,0 +1,122 @@
+#include "textwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kFlushAt = 8 * 1024 * 1024;
+
+QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+bool writeAll(int fd, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+// The file that is really written: a link is followed to its target.
+QString resolveTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.symLinkTarget();
+        if (!target.isEmpty())
+            return target;
+    }
+    return info.absoluteFilePath();
+}
+
+} // namespace
+
+bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStore *> parts,
+                       TextEncoding encoding, bool withMark, const CodePage &ansi, QString *error)
+{
+    auto fail = [&](int err) {
+        if (error)
+            *error = systemError(err);
+        return false;
+    };
+    const QString target = resolveTarget(path);
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isDir())
+        return fail(EISDIR);
+
+    QByteArray temp = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") +
+                                        targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return fail(errno);
+
+    struct stat st;
+    const QByteArray targetName = QFile::encodeName(target);
+    mode_t mode;
+    if (::stat(targetName.constData(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+
+    std::string buffer;
+    buffer.reserve(kFlushAt + 1024 * 1024);
+    if (withMark)
+        buffer.append(byteOrderMark(encoding));
+    const bool utf8 = encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom;
+    bool ok = true;
+    for (const LineStore *lines : parts) {
+        if (!lines)
+            continue;
+        for (std::size_t i = 0, n = lines->size(); i < n && ok; ++i) {
+            if (utf8) {
+                buffer.append(lines->line(i));
+                buffer.append("\r\n", 2);
+            } else {
+                encodeText(lines->line(i), encoding, ansi, buffer);
+                encodeText("\r\n", encoding, ansi, buffer);
+            }
+            if (buffer.size() >= kFlushAt) {
+                ok = writeAll(fd, buffer.data(), buffer.size());
+                buffer.clear();
+            }
+        }
+    }
+    int err = 0;
+    if (ok && !writeAll(fd, buffer.data(), buffer.size()))
+        ok = false;
+    if (!ok)
+        err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp.constData(), targetName.constData()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        return fail(err);
+    }
+    return true;
+}

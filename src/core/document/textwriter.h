@@ -1,0 +1,24 @@
+#pragma once
+
+#include "encoding.h"
+#include "linestore.h"
+
+#include <QString>
+
+#include <initializer_list>
+
+// Writes lines to a file in an encoding: the byte order mark when asked for and the
+// encoding has one, then every line followed by CR LF, the last one included.
+//
+// The text goes to a temporary file beside the target, which then replaces the target in
+// one rename: a write that fails half-way (disk full, rights lost) leaves the target as it
+// was. A target that is a symbolic link is written through to the file it points at, and
+// an existing target keeps its permissions.
+bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStore *> parts,
+                       TextEncoding encoding, bool withMark, const CodePage &ansi, QString *error = nullptr);
+
+inline bool WriteLinesEncoded(const QString &path, const LineStore &lines, TextEncoding encoding,
+                              bool withMark, const CodePage &ansi, QString *error = nullptr)
+{
+    return WriteLinesEncoded(path, {&lines}, encoding, withMark, ansi, error);
+}
