@@ -58,6 +58,9 @@ struct CliContext
 };
 
 QString formatSeparator(const QString &separator); // "tab", "none", or the character
+// The separator a command splits with: --sep when given, else the one detected in the
+// first line, else ",".
+QString splitSeparator(const CliArgs &args, const LoadedText &text);
 void printLine(const QString &text);
 void printLine(std::string_view utf8);
 
