@@ -11,7 +11,10 @@
 
 namespace testsupport {
 
-inline QString dataPath(const QString &name) { return QStringLiteral(TABVOU_TEST_DATA "/") + name; }
+inline QString dataPath(const QString &name)
+{
+    return QStringLiteral(TABVOU_TEST_DATA "/") + name;
+}
 
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {

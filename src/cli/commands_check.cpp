@@ -20,7 +20,8 @@ int checkOrRepair(const QStringList &argv, CliContext &context, CheckMode mode)
 
     ScriptedPrompter prompter;
     PlainOperationContext operation(prompter);
-    const FileCheckResult result = checkLines(text.lines, separator, file, WriteOptions{}, mode, operation);
+    const FileCheckResult result =
+        checkLines(text.lines, separator, file, WriteOptions{}, mode, operation);
 
     if (mode == CheckMode::Repair) {
         const QString out = args.positional().at(1);
@@ -36,11 +37,16 @@ int checkOrRepair(const QStringList &argv, CliContext &context, CheckMode mode)
     return ExitOk;
 }
 
-const RegisterCommand checkCommand(
-    QStringLiteral("check"), QStringLiteral("check FILE [--sep C|tab] [--start-row N]   (exit 3: errors found)"),
-    [](const QStringList &args, CliContext &context) { return checkOrRepair(args, context, CheckMode::Check); });
-const RegisterCommand repairCommand(
-    QStringLiteral("repair"), QStringLiteral("repair FILE OUT [--sep C|tab] [--start-row N]"),
-    [](const QStringList &args, CliContext &context) { return checkOrRepair(args, context, CheckMode::Repair); });
+const RegisterCommand
+    checkCommand(QStringLiteral("check"),
+                 QStringLiteral("check FILE [--sep C|tab] [--start-row N]   (exit 3: errors found)"),
+                 [](const QStringList &args, CliContext &context) {
+                     return checkOrRepair(args, context, CheckMode::Check);
+                 });
+const RegisterCommand repairCommand(QStringLiteral("repair"),
+                                    QStringLiteral("repair FILE OUT [--sep C|tab] [--start-row N]"),
+                                    [](const QStringList &args, CliContext &context) {
+                                        return checkOrRepair(args, context, CheckMode::Repair);
+                                    });
 
 } // namespace

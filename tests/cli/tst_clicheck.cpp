@@ -79,16 +79,19 @@ void TestCliCheck::separatorAndStartRow_data()
     QTest::addColumn<QString>("firstError"); // empty: a clean report
 
     const QByteArray semicolons("a;b;c\nx;y\n");
-    QTest::newRow("detected separator") << semicolons << QStringList{} << 3 << "line 2: x;y [with: 2 columns]";
+    QTest::newRow("detected separator")
+        << semicolons << QStringList{} << 3 << "line 2: x;y [with: 2 columns]";
     QTest::newRow("separator given") << semicolons << QStringList{"--sep", ","} << 0 << "";
     QTest::newRow("tab") << QByteArray("a\tb\nc\n") << QStringList{"--sep", "tab"} << 3
                          << "line 2: c [with: 1 columns]";
-    QTest::newRow("no separator found is comma") << QByteArray("abc\nd,e\n") << QStringList{} << 3
-                                                  << "line 2: d,e [with: 2 columns]";
+    QTest::newRow("no separator found is comma")
+        << QByteArray("abc\nd,e\n") << QStringList{} << 3 << "line 2: d,e [with: 2 columns]";
     // Lines above the start row are not checked, and lines count from the start row.
     const QByteArray titled("My title\na,b,c\n1,2\n1,2,3\n");
-    QTest::newRow("start row") << titled << QStringList{"--start-row", "2"} << 3 << "line 2: 1,2 [with: 2 columns]";
-    QTest::newRow("without start row") << titled << QStringList{} << 3 << "line 2: a,b,c [with: 3 columns]";
+    QTest::newRow("start row") << titled << QStringList{"--start-row", "2"} << 3
+                               << "line 2: 1,2 [with: 2 columns]";
+    QTest::newRow("without start row")
+        << titled << QStringList{} << 3 << "line 2: a,b,c [with: 3 columns]";
 }
 
 void TestCliCheck::separatorAndStartRow()
@@ -125,7 +128,8 @@ void TestCliCheck::usageAndFileErrors_data()
     QTest::newRow("repair without output") << QStringList{"repair", data} << 2;
     QTest::newRow("missing file") << QStringList{"check", "/nonexistent/x.csv"} << 1;
     QTest::newRow("folder") << QStringList{"check", QStringLiteral(TABVOU_TEST_DATA)} << 1;
-    QTest::newRow("repair missing file") << QStringList{"repair", "/nonexistent/x.csv", "/tmp/never.csv"} << 1;
+    QTest::newRow("repair missing file")
+        << QStringList{"repair", "/nonexistent/x.csv", "/tmp/never.csv"} << 1;
 }
 
 void TestCliCheck::usageAndFileErrors()
@@ -150,10 +154,12 @@ void TestCliCheck::repairWritesFileInItsEncoding()
     QCOMPARE(withoutTime(run.lines()),
              (QStringList{"Found: 2 errors in: " + in,
                           "(They had less/more columns than the first row which has 3 columns)", "",
-                          "Repaired line 2: 1,2 [with: 2 columns]", "Repaired line 3: 3,4,5,6 [with: 4 columns]", "",
+                          "Repaired line 2: 1,2 [with: 2 columns]",
+                          "Repaired line 3: 3,4,5,6 [with: 4 columns]", "",
                           "Save your file before you go on", ""}));
     // The title line above the start row goes back in front, and the file keeps its encoding.
-    QCOMPARE(readFile(out), utf16le(QStringLiteral("Title \u00e9\r\nn,\u00e9,c\r\n1,2,\r\n3,4,5\r\n7,8,9\r\n")));
+    QCOMPARE(readFile(out),
+             utf16le(QStringLiteral("Title \u00e9\r\nn,\u00e9,c\r\n1,2,\r\n3,4,5\r\n7,8,9\r\n")));
 
     const CliRun again = runCli({"check", out, "--start-row", "2"});
     QCOMPARE(again.exitCode, 0);

@@ -112,8 +112,9 @@ void TestErrorList::failureReport()
     QCOMPARE(prompter.shown().size(), std::size_t(1));
     QCOMPARE(prompter.shown().front().kind, MessageKind::Error);
     QCOMPARE(prompter.lastMessage(),
-             QStringLiteral("An Error occurred.\r\n\r\nPlease run [File][Check CSV Files] to see if your file is "
-                            "corrupted,\r\nif corrupted then run [Edit][Repair CSV File]."));
+             QStringLiteral(
+                 "An Error occurred.\r\n\r\nPlease run [File][Check CSV Files] to see if your file is "
+                 "corrupted,\r\nif corrupted then run [Edit][Repair CSV File]."));
     QCOMPARE(calls, QStringList{restore ? "restore" : "keep"});
 }
 

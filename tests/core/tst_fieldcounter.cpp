@@ -47,18 +47,25 @@ void TestFieldCounter::agreesWithSplitter_data()
     QTest::newRow("empty separator") << QByteArray("a,b") << QString() << q << 1;
     QTest::newRow("tab") << QByteArray("a\tb\t\"c\td\"") << QStringLiteral("\t") << q << 3;
     QTest::newRow("separator is the quote") << QByteArray("a\"b\"c") << q << q << 1;
-    QTest::newRow("multibyte separator") << QByteArray("a\xC2\xA7" "b\xC2\xA7\"c\xC2\xA7" "d\"")
+    QTest::newRow("multibyte separator") << QByteArray("a\xC2\xA7"
+                                                       "b\xC2\xA7\"c\xC2\xA7"
+                                                       "d\"")
                                          << QStringLiteral("\u00A7") << q << 3;
-    QTest::newRow("multibyte quote") << QByteArray("\xC2\xABx,y\xC2\xAB,z") << c << QStringLiteral("\u00AB") << 2;
+    QTest::newRow("multibyte quote")
+        << QByteArray("\xC2\xABx,y\xC2\xAB,z") << c << QStringLiteral("\u00AB") << 2;
     QTest::newRow("non-ascii text") << QByteArray("\xC3\xA9,\xE2\x82\xAC,\"\xC3\xA9,\"") << c << q << 3;
     // Lines longer than one 16-byte block, with the interesting bytes on block edges.
-    QTest::newRow("long plain") << QByteArray("aaaaaaaaaaaaaaa,bbbbbbbbbbbbbbbb,cccccccccccccccccccc,d") << c << q << 4;
+    QTest::newRow("long plain") << QByteArray("aaaaaaaaaaaaaaa,bbbbbbbbbbbbbbbb,cccccccccccccccccccc,d")
+                                << c << q << 4;
     QTest::newRow("quote pair across block edge")
         << QByteArray("\"aaaaaaaaaaaaaa\"\"aaaa,aaaaaaaaaaaaa\",b,cccccccccccccccccc,") << c << q << 4;
-    QTest::newRow("quote at block end") << QByteArray("aaaaaaaaaaaaaaa\"bbbbbbbbbbb,bbbbbb\",c") << c << q << 2;
-    QTest::newRow("separator at block end") << QByteArray("aaaaaaaaaaaaaaa,bbbbbbbbbbbbbbb,") << c << q << 3;
+    QTest::newRow("quote at block end")
+        << QByteArray("aaaaaaaaaaaaaaa\"bbbbbbbbbbb,bbbbbb\",c") << c << q << 2;
+    QTest::newRow("separator at block end")
+        << QByteArray("aaaaaaaaaaaaaaa,bbbbbbbbbbbbbbb,") << c << q << 3;
     QTest::newRow("open quote over blocks")
-        << QByteArray("x,\"aaaaaaaaaaaaaaaaaaaaaaaa,aaaaaaaaaaaaaaaaaaaaaaaaaaaaa,aaaaaaaaa") << c << q << 2;
+        << QByteArray("x,\"aaaaaaaaaaaaaaaaaaaaaaaa,aaaaaaaaaaaaaaaaaaaaaaaaaaaaa,aaaaaaaaa") << c << q
+        << 2;
 }
 
 void TestFieldCounter::agreesWithSplitter()

@@ -11,7 +11,10 @@
 namespace {
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 7, 9));
-QDateTime fixedClock() { return kNow; }
+QDateTime fixedClock()
+{
+    return kNow;
+}
 
 LineStore storeOf(const QStringList &lines)
 {
@@ -63,56 +66,81 @@ void TestFileCheck::report_data()
 
     const QString comma = QStringLiteral(",");
     const QStringList fiveLines{"a,b,c", "1,2,3", "4,5,6", "7,8,9", "a,b,c,d"};
-    const QString header3 = QStringLiteral("(They had less/more columns than the first row which has 3 columns)");
+    const QString header3 =
+        QStringLiteral("(They had less/more columns than the first row which has 3 columns)");
 
     QTest::newRow("clean") << QStringList{"a,b,c", "1,2,3"} << comma << false
-                           << QStringList{"No errors found in: /data/f.csv"} << QStringList{"a,b,c", "1,2,3"};
+                           << QStringList{"No errors found in: /data/f.csv"}
+                           << QStringList{"a,b,c", "1,2,3"};
     QTest::newRow("clean repair") << QStringList{"a,b,c", "1,2,3"} << comma << true
                                   << QStringList{"No errors found in: /data/f.csv"}
                                   << QStringList{"a,b,c", "1,2,3"};
     QTest::newRow("empty document") << QStringList{} << comma << false
                                     << QStringList{"No errors found in: /data/f.csv"} << QStringList{};
     QTest::newRow("line 5 too long")
-        << fiveLines << comma << false
-        << QStringList{"Found: 1 errors in: /data/f.csv", header3, "", "line 5: a,b,c,d [with: 4 columns]", "",
-                       "Run [Edit] [Repair CSV File] to repair your file"}
+        << fiveLines << comma << false << QStringList{"Found: 1 errors in: /data/f.csv",
+                                                      header3,
+                                                      "",
+                                                      "line 5: a,b,c,d [with: 4 columns]",
+                                                      "",
+                                                      "Run [Edit] [Repair CSV File] to repair your file"}
         << fiveLines;
     QTest::newRow("line 5 repaired")
-        << fiveLines << comma << true
-        << QStringList{"Found: 1 errors in: /data/f.csv", header3, "", "Repaired line 5: a,b,c,d [with: 4 columns]",
-                       "", "Save your file before you go on"}
+        << fiveLines << comma << true << QStringList{"Found: 1 errors in: /data/f.csv",
+                                                     header3,
+                                                     "",
+                                                     "Repaired line 5: a,b,c,d [with: 4 columns]",
+                                                     "",
+                                                     "Save your file before you go on"}
         << QStringList{"a,b,c", "1,2,3", "4,5,6", "7,8,9", "a,b,c"};
-    QTest::newRow("short line padded")
-        << QStringList{"a,b,c", "a", ""} << comma << true
-        << QStringList{"Found: 2 errors in: /data/f.csv", header3, "", "Repaired line 2: a [with: 1 columns]",
-                       "Repaired line 3:  [with: 1 columns]", "", "Save your file before you go on"}
-        << QStringList{"a,b,c", "a,,", ",,"};
+    QTest::newRow("short line padded") << QStringList{"a,b,c", "a", ""} << comma << true
+                                       << QStringList{"Found: 2 errors in: /data/f.csv",
+                                                      header3,
+                                                      "",
+                                                      "Repaired line 2: a [with: 1 columns]",
+                                                      "Repaired line 3:  [with: 1 columns]",
+                                                      "",
+                                                      "Save your file before you go on"}
+                                       << QStringList{"a,b,c", "a,,", ",,"};
     QTest::newRow("quoted separator is one field")
-        << QStringList{"a,b,c", "\"x,y\",2,3"} << comma << false << QStringList{"No errors found in: /data/f.csv"}
-        << QStringList{"a,b,c", "\"x,y\",2,3"};
+        << QStringList{"a,b,c", "\"x,y\",2,3"} << comma << false
+        << QStringList{"No errors found in: /data/f.csv"} << QStringList{"a,b,c", "\"x,y\",2,3"};
     // The open quote swallows the rest of the line; the writer quotes the value that holds
     // the separator, so the repaired line reads back with three fields.
-    QTest::newRow("unbalanced quote")
-        << QStringList{"a,b,c", "x,\"y,z"} << comma << true
-        << QStringList{"Found: 1 errors in: /data/f.csv", header3, "", "Repaired line 2: x,\"y,z [with: 2 columns]",
-                       "", "Save your file before you go on"}
-        << QStringList{"a,b,c", "x,\"y,z\","};
+    QTest::newRow("unbalanced quote") << QStringList{"a,b,c", "x,\"y,z"} << comma << true
+                                      << QStringList{"Found: 1 errors in: /data/f.csv",
+                                                     header3,
+                                                     "",
+                                                     "Repaired line 2: x,\"y,z [with: 2 columns]",
+                                                     "",
+                                                     "Save your file before you go on"}
+                                      << QStringList{"a,b,c", "x,\"y,z\","};
     QTest::newRow("kept fields go through the writer")
         << QStringList{"a,b,c", " p ,\"q\"\"r\",s,t"} << comma << true
-        << QStringList{"Found: 1 errors in: /data/f.csv", header3, "",
-                       "Repaired line 2:  p ,\"q\"\"r\",s,t [with: 4 columns]", "", "Save your file before you go on"}
-        << QStringList{"a,b,c", "p,\"q\"\"r\",s"};
-    QTest::newRow("document separator")
-        << QStringList{"a;b;c", "x;y", "1,2;3;4"} << QStringLiteral(";") << true
-        << QStringList{"Found: 1 errors in: /data/f.csv", header3, "", "Repaired line 2: x;y [with: 2 columns]", "",
+        << QStringList{"Found: 1 errors in: /data/f.csv",
+                       header3,
+                       "",
+                       "Repaired line 2:  p ,\"q\"\"r\",s,t [with: 4 columns]",
+                       "",
                        "Save your file before you go on"}
-        << QStringList{"a;b;c", "x;y;", "1,2;3;4"};
+        << QStringList{"a,b,c", "p,\"q\"\"r\",s"};
+    QTest::newRow("document separator") << QStringList{"a;b;c", "x;y", "1,2;3;4"} << QStringLiteral(";")
+                                        << true << QStringList{"Found: 1 errors in: /data/f.csv",
+                                                               header3,
+                                                               "",
+                                                               "Repaired line 2: x;y [with: 2 columns]",
+                                                               "",
+                                                               "Save your file before you go on"}
+                                        << QStringList{"a;b;c", "x;y;", "1,2;3;4"};
     // The first line decides, even when most lines disagree with it.
     QTest::newRow("first line decides")
         << QStringList{"a,b", "1,2,3", "4,5,6"} << comma << true
         << QStringList{"Found: 2 errors in: /data/f.csv",
-                       "(They had less/more columns than the first row which has 2 columns)", "",
-                       "Repaired line 2: 1,2,3 [with: 3 columns]", "Repaired line 3: 4,5,6 [with: 3 columns]", "",
+                       "(They had less/more columns than the first row which has 2 columns)",
+                       "",
+                       "Repaired line 2: 1,2,3 [with: 3 columns]",
+                       "Repaired line 3: 4,5,6 [with: 3 columns]",
+                       "",
                        "Save your file before you go on"}
         << QStringList{"a,b", "1,2", "4,5"};
 }
@@ -145,9 +173,11 @@ void TestFileCheck::repairThenCheckIsClean()
     document.SetCSVFile(QStringLiteral("/data/f.csv"), false);
     ScriptedPrompter prompter;
     PlainOperationContext context(prompter);
-    const FileCheckResult repaired = checkDocument(document, WriteOptions{}, CheckMode::Repair, context, fixedClock);
+    const FileCheckResult repaired =
+        checkDocument(document, WriteOptions{}, CheckMode::Repair, context, fixedClock);
     QCOMPARE(repaired.errors, 3);
-    const FileCheckResult checked = checkDocument(document, WriteOptions{}, CheckMode::Check, context, fixedClock);
+    const FileCheckResult checked =
+        checkDocument(document, WriteOptions{}, CheckMode::Check, context, fixedClock);
     QCOMPARE(checked.errors, 0);
     QCOMPARE(checked.report, withTimestamp({"No errors found in: /data/f.csv"}));
 }
@@ -169,8 +199,8 @@ void TestFileCheck::stopKeepsRepairedLines()
     ScriptedPrompter prompter;
     PlainOperationContext context(prompter);
     context.stopAfter = 4; // the user presses Stop while the fifth line is up
-    const FileCheckResult result = checkDocument(document, WriteOptions{},
-                                                 repair ? CheckMode::Repair : CheckMode::Check, context, fixedClock);
+    const FileCheckResult result = checkDocument(
+        document, WriteOptions{}, repair ? CheckMode::Repair : CheckMode::Check, context, fixedClock);
     QVERIFY(result.stopped);
     QCOMPARE(result.errors, 2);
     const QString word = repair ? QStringLiteral("Repaired line ") : QStringLiteral("line ");
@@ -180,7 +210,8 @@ void TestFileCheck::stopKeepsRepairedLines()
                           "(They had less/more columns than the first row which has 3 columns)", "",
                           word + "2: 1,2 [with: 2 columns]", word + "4: 1,2,3,4 [with: 4 columns]"}));
     if (repair) {
-        QCOMPARE(linesOf(document.lines()), (QStringList{"a,b,c", "1,2,", "1,2,3", "1,2,3", "1,2,3", "x", "1,2,3"}));
+        QCOMPARE(linesOf(document.lines()),
+                 (QStringList{"a,b,c", "1,2,", "1,2,3", "1,2,3", "1,2,3", "x", "1,2,3"}));
         QVERIFY(document.ldbChanged());
     } else {
         QCOMPARE(linesOf(document.lines()), lines);
@@ -224,14 +255,21 @@ void TestFileCheck::repairLine_data()
     QTest::addColumn<int>("columns");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("two missing") << "a" << "," << 3 << "a,,";
-    QTest::newRow("values not re-quoted") << " a ,\"b,c\"" << "," << 4 << " a ,\"b,c\",,";
-    QTest::newRow("enough fields") << "a,b,c" << "," << 3 << "a,b,c";
-    QTest::newRow("more fields than columns") << "a,b,c,d" << "," << 3 << "a,b,c,d";
-    QTest::newRow("tab") << "a" << "\t" << 2 << "a\t";
+    QTest::newRow("two missing") << "a"
+                                 << "," << 3 << "a,,";
+    QTest::newRow("values not re-quoted") << " a ,\"b,c\""
+                                          << "," << 4 << " a ,\"b,c\",,";
+    QTest::newRow("enough fields") << "a,b,c"
+                                   << "," << 3 << "a,b,c";
+    QTest::newRow("more fields than columns") << "a,b,c,d"
+                                              << "," << 3 << "a,b,c,d";
+    QTest::newRow("tab") << "a"
+                         << "\t" << 2 << "a\t";
     // Separators after an open quote would be part of the last value, never new fields.
-    QTest::newRow("open quote left alone") << "a,\"b" << "," << 4 << "a,\"b";
-    QTest::newRow("unusable separator") << "a" << "||" << 3 << "a";
+    QTest::newRow("open quote left alone") << "a,\"b"
+                                           << "," << 4 << "a,\"b";
+    QTest::newRow("unusable separator") << "a"
+                                        << "||" << 3 << "a";
 }
 
 void TestFileCheck::repairLine()

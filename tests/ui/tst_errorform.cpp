@@ -17,7 +17,8 @@ QPoint pointOnLine(QsciScintilla *editor, int line, bool inMargin)
 {
     const long position = editor->positionFromLineIndex(line, 0);
     const int top = int(editor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, position));
-    const int height = int(editor->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
+    const int height =
+        int(editor->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
     const int x = inMargin ? 3 : editor->marginWidth(0) + 20;
     return QPoint(x, top + height / 2);
 }
@@ -70,7 +71,8 @@ void TestErrorForm::errorListDrivesTheWindow()
     list.recordFailed(QStringLiteral("Row 9: b,c"));
     list.Insert2ErrorForm(1, QStringLiteral("Row 5: between"));
     QVERIFY(list.operationFinished(QStringLiteral("/data/f.csv")));
-    QCOMPARE(form.lines(), (QStringList{"Errors found in: /data/f.csv", "Row 2: a", "Row 5: between", "Row 9: b,c"}));
+    QCOMPARE(form.lines(),
+             (QStringList{"Errors found in: /data/f.csv", "Row 2: a", "Row 5: between", "Row 9: b,c"}));
     QCOMPARE(form.mode(), TError_Form::Mode::Error);
     QCOMPARE(modeLabel(form), QStringLiteral("  [mode: Error]"));
     QVERIFY(form.isVisible());
@@ -120,7 +122,8 @@ void TestErrorForm::marginClickOutsideErrorMode()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QSignalSpy picked(&form, &TError_Form::reportedRowClicked);
-    QTest::mouseClick(form.editor()->viewport(), Qt::LeftButton, Qt::NoModifier, pointOnLine(form.editor(), 0, true));
+    QTest::mouseClick(form.editor()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      pointOnLine(form.editor(), 0, true));
     QCOMPARE(picked.count(), 0);
 }
 

@@ -13,12 +13,15 @@ namespace {
 
 constexpr std::string_view kQuote = "\"";
 
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 // Rebuilds the split line to exactly expected fields: the first fields through the record
 // writer, missing ones as bare separators (empty fields).
-void rebuildToCount(std::string &out, const TNewCSV &splitter, std::size_t expected, std::string_view separator,
-                    const WriteOptions &options)
+void rebuildToCount(std::string &out, const TNewCSV &splitter, std::size_t expected,
+                    std::string_view separator, const WriteOptions &options)
 {
     out.clear();
     const std::size_t kept = std::min(std::size_t(splitter.FieldCount()), expected);
@@ -65,7 +68,8 @@ FileCheckResult checkLines(LineStore &lines, std::string_view separator, const Q
             continue;
         if (result.errors++ == 0) {
             result.report << QStringLiteral("Errors found in: ") + fileName
-                          << QStringLiteral("(They had less/more columns than the first row which has %1 columns)")
+                          << QStringLiteral(
+                                 "(They had less/more columns than the first row which has %1 columns)")
                                  .arg(qulonglong(expected))
                           << QString();
         }
@@ -87,8 +91,8 @@ FileCheckResult checkLines(LineStore &lines, std::string_view separator, const Q
     if (result.errors == 0) {
         result.report << QStringLiteral("No errors found in: ") + fileName;
     } else {
-        result.report[0] = QStringLiteral("Found: ") + QString::number(result.errors) + QStringLiteral(" errors in: ") +
-                           fileName;
+        result.report[0] = QStringLiteral("Found: ") + QString::number(result.errors) +
+                           QStringLiteral(" errors in: ") + fileName;
         result.report << QString()
                       << (repair ? QStringLiteral("Save your file before you go on")
                                  : QStringLiteral("Run [Edit] [Repair CSV File] to repair your file"));
@@ -100,8 +104,8 @@ FileCheckResult checkLines(LineStore &lines, std::string_view separator, const Q
 FileCheckResult checkDocument(Document &document, const WriteOptions &options, CheckMode mode,
                               OperationContext &context, const CheckClock &clock)
 {
-    FileCheckResult result =
-        checkLines(document.lines(), document.separatorUtf8(), document.fileName(), options, mode, context, clock);
+    FileCheckResult result = checkLines(document.lines(), document.separatorUtf8(), document.fileName(),
+                                        options, mode, context, clock);
     // The check takes no undo snapshot: lines repaired before a stop stay repaired, and the
     // document must say it holds them.
     if (result.repaired > 0)

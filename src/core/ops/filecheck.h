@@ -17,7 +17,11 @@ class OperationContext;
 // "Check CSV File" and "Repair CSV File": every line should have as many fields as the
 // first line. The check lists the lines that don't; the repair also rebuilds them to the
 // first line's field count.
-enum class CheckMode { Check, Repair };
+enum class CheckMode
+{
+    Check,
+    Repair
+};
 
 struct FileCheckResult
 {
@@ -46,7 +50,8 @@ FileCheckResult checkLines(LineStore &lines, std::string_view separator, const Q
 // The same over the open document: its separator and file name; when lines were repaired
 // the document is marked changed.
 FileCheckResult checkDocument(Document &document, const WriteOptions &options, CheckMode mode,
-                              OperationContext &context, const CheckClock &clock = &QDateTime::currentDateTime);
+                              OperationContext &context,
+                              const CheckClock &clock = &QDateTime::currentDateTime);
 
 // Pads a line that has fewer fields than the grid has columns with empty fields: appends
 // one separator per missing field, leaving the existing text as it is. The grid calls it

@@ -95,7 +95,10 @@ TError_Form::Placement TError_Form::placement() const
     return Placement{x(), y(), width(), height()};
 }
 
-void TError_Form::clearErrorLines() { editor_->clear(); }
+void TError_Form::clearErrorLines()
+{
+    editor_->clear();
+}
 
 void TError_Form::appendErrorLine(const QString &line)
 {

@@ -19,7 +19,13 @@ class TError_Form : public QMainWindow, public ErrorListView
 
 public:
     // What the window shows. The numbers are the ones stored and compared elsewhere.
-    enum class Mode { Listview = 0, CSVfile = 1, Error = 6, Editor = 7 };
+    enum class Mode
+    {
+        Listview = 0,
+        CSVfile = 1,
+        Error = 6,
+        Editor = 7
+    };
     static QString modeText(Mode mode);
 
     static QString textFormCaption() { return QStringLiteral("Text Form"); }
