@@ -1,42 +1,48 @@
 #pragma once
 
-// Small helpers the test units share.
-
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <string>
+#include <string_view>
+
+// Small helpers shared by the test programs.
 namespace testsupport {
 
-inline QString dataPath(const QString &name)
-{
-    return QStringLiteral(TABVOU_TEST_DATA "/") + name;
-}
+inline QString dataPath(const QString &name) { return QStringLiteral(TABVOU_TEST_DATA "/") + name; }
 
-inline void writeFile(const QString &path, const QByteArray &bytes)
+inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
 }
 
 inline QByteArray readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
         return {};
-    return file.readAll();
+    return f.readAll();
 }
 
+inline QByteArray bytes(std::string_view s) { return QByteArray(s.data(), qsizetype(s.size())); }
+inline QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// One run of the real tabvou-cli binary.
 struct CliRun
 {
-    int exitCode = -1;
+    int exitCode = -1; // -1 when it did not finish normally
     QByteArray out;
     QByteArray err;
-    // stdout split into lines (the last, empty piece after the final newline dropped).
+    // stdout as lines, without the empty piece after the final newline.
     QStringList lines() const
     {
         QStringList list = QString::fromUtf8(out).split(QLatin1Char('\n'));
@@ -46,7 +52,7 @@ struct CliRun
     }
 };
 
-// Runs the real tabvou-cli binary. workingDirectory lets a test pass relative paths.
+// workingDirectory lets a test pass relative paths, as a user types them.
 inline CliRun runCli(const QStringList &args, const QString &workingDirectory = QString())
 {
     QProcess process;

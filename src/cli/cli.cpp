@@ -80,10 +80,10 @@ QString formatSeparator(const QString &separator)
     return separator;
 }
 
-QString splitSeparator(const CliArgs &args, const LoadedText &text)
+QString splitSeparator(const std::optional<QString> &asked, const LoadedText &text)
 {
-    if (auto sep = args.separator(QStringLiteral("--sep")))
-        return *sep;
+    if (asked)
+        return *asked;
     if (!text.lines.empty())
         if (auto found = DetectSeparator(text.lines.front()))
             return *found;

@@ -15,8 +15,11 @@ int checkOrRepair(const QStringList &argv, CliContext &context, CheckMode mode)
     args.expectPositional(mode == CheckMode::Repair ? 2 : 1);
     // The report names the file as the user gave it.
     const QString file = args.positional().at(0);
-    LoadedText text = context.load(file, args.intValue(QStringLiteral("--start-row"), 1, 1, 1000000000));
-    const std::string separator = splitSeparator(args, text).toStdString();
+    // Options are read before the file so that a wrong one is a usage error, not a file error.
+    const auto asked = args.separator(QStringLiteral("--sep"));
+    const int startRow = args.intValue(QStringLiteral("--start-row"), 1, 1, 1000000000);
+    LoadedText text = context.load(file, startRow);
+    const std::string separator = splitSeparator(asked, text).toStdString();
 
     ScriptedPrompter prompter;
     PlainOperationContext operation(prompter);

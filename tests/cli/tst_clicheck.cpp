@@ -65,7 +65,7 @@ void TestCliCheck::checkReportsBadLines()
 void TestCliCheck::checkCleanFile()
 {
     const QString path = dir_.filePath(QStringLiteral("clean.csv"));
-    writeFile(path, "x;y\n\"1;2\";3\n");
+    QVERIFY(writeFile(path, "x;y\n\"1;2\";3\n"));
     const CliRun run = runCli({"check", path});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(withoutTime(run.lines()), (QStringList{"No errors found in: " + path, ""}));
@@ -102,7 +102,7 @@ void TestCliCheck::separatorAndStartRow()
     QFETCH(QString, firstError);
 
     const QString path = dir_.filePath(QStringLiteral("in.csv"));
-    writeFile(path, content);
+    QVERIFY(writeFile(path, content));
     const CliRun run = runCli(QStringList{"check", path} + options);
     QCOMPARE(run.exitCode, exitCode);
     const QStringList lines = run.lines();
@@ -146,8 +146,8 @@ void TestCliCheck::repairWritesFileInItsEncoding()
 {
     const QString in = dir_.filePath(QStringLiteral("in.csv"));
     const QString out = dir_.filePath(QStringLiteral("out.csv"));
-    writeFile(in, utf16le(QStringLiteral("Title \u00e9\r\nn,\u00e9,c\r\n1,2\r\n3,4,5,6\r\n7,8,9\r\n")));
-    writeFile(out, "old content");
+    QVERIFY(writeFile(in, utf16le(QStringLiteral("Title \u00e9\r\nn,\u00e9,c\r\n1,2\r\n3,4,5,6\r\n7,8,9\r\n"))));
+    QVERIFY(writeFile(out, "old content"));
 
     const CliRun run = runCli({"repair", in, out, "--start-row", "2"});
     QCOMPARE(run.exitCode, 0);
