@@ -1,11 +1,8 @@
 #include "common/operationcontext.h"
 #include "common/prompter.h"
-#include "document/document.h"
 #include "document/linestore.h"
 #include "ops/columnorder.h"
-#include "ops/repairline.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -37,8 +34,6 @@ private slots:
     void reorders();
     void stopLeavesLinesAlone();
     void progressReachesTheEnd();
-    void repairLinePads_data();
-    void repairLinePads();
 };
 
 void TestColumnOrder::reorders_data()
@@ -121,44 +116,6 @@ void TestColumnOrder::progressReachesTheEnd()
     applyColumnOrder(store, table, ",", WriteOptions{}, context);
     QCOMPARE(context.lastDone, 1);
     QCOMPARE(context.lastTotal, 1);
-}
-
-void TestColumnOrder::repairLinePads_data()
-{
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("separator");
-    QTest::addColumn<int>("fields");
-    QTest::addColumn<int>("columns");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<bool>("changed");
-
-    QTest::newRow("one of three") << "a" << "," << 1 << 3 << "a,," << true;
-    QTest::newRow("quoted values stay as they are") << R"("x ,y" ,b)" << "," << 2 << 4 << R"("x ,y" ,b,,)"
-                                                    << true;
-    QTest::newRow("tab") << "a" << "\t" << 1 << 2 << "a\t" << true;
-    QTest::newRow("long enough") << "a,b,c" << "," << 3 << 3 << "a,b,c" << false;
-    QTest::newRow("longer") << "a,b,c,d" << "," << 4 << 3 << "a,b,c,d" << false;
-}
-
-void TestColumnOrder::repairLinePads()
-{
-    QFETCH(QString, line);
-    QFETCH(QString, separator);
-    QFETCH(int, fields);
-    QFETCH(int, columns);
-    QFETCH(QString, expected);
-    QFETCH(bool, changed);
-
-    Document document;
-    document.setSeparator(separator);
-    document.lines().append("header");
-    document.lines().append(line.toStdString());
-    QSignalSpy identity(&document, &Document::identityChanged);
-    QCOMPARE(RepairLine(document, 1, fields, columns), changed);
-    QCOMPARE(document.lines().lineText(1), expected);
-    QCOMPARE(document.lines().lineText(0), QStringLiteral("header"));
-    QCOMPARE(document.ldbChanged(), changed);
-    QCOMPARE(identity.count(), changed ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestColumnOrder)

@@ -139,14 +139,14 @@ private slots:
 void TestGridController::fiveColumnFileShowsFiveColumns()
 {
     Fixture f;
-    f.loadFile(testData(QStringLiteral("five_columns.csv")));
+    f.loadFile(testsupport::dataPath(QStringLiteral("five_columns.csv")));
     QCOMPARE(f.view()->columnCount(), 5);
     QCOMPARE(f.captions(), (QStringList{"Column 1", "Column 2", "Column 3", "Column 4", "Column 5"}));
     QCOMPARE(f.grid.model()->rowCount(), 4);
     QCOMPARE(f.widths(), (QList<int>{150, 150, 150, 150, 150}));
     QCOMPARE(f.host.mode, Mode::Browse);
     QVERIFY(!f.document.ldbChanged());
-    QCOMPARE(f.document.fileName(), testData(QStringLiteral("five_columns.csv")));
+    QCOMPARE(f.document.fileName(), testsupport::dataPath(QStringLiteral("five_columns.csv")));
     QVERIFY(f.view()->isRowSelected(0));
     // Rows alternate their colours.
     const CsvListModel *m = f.grid.model();
@@ -159,7 +159,7 @@ void TestGridController::fiveColumnFileShowsFiveColumns()
 void TestGridController::everyListHoldsTheColumns()
 {
     Fixture f;
-    f.loadFile(testData(QStringLiteral("five_columns.csv")));
+    f.loadFile(testsupport::dataPath(QStringLiteral("five_columns.csv")));
     const auto &table = ColumnLists::table();
     QCOMPARE(int(table.size()), 30);
     for (const ColumnListInfo &info : table) {
@@ -195,7 +195,7 @@ void TestGridController::modelOfALoadedFilePassesTheTester()
 {
     Fixture f;
     QAbstractItemModelTester tester(f.grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    f.loadFile(testData(QStringLiteral("five_columns.csv")));
+    f.loadFile(testsupport::dataPath(QStringLiteral("five_columns.csv")));
     f.dragHeader(4, 0);
     f.grid.BtnSaveNCOClick();
     f.grid.UndoLastChange();
@@ -523,7 +523,7 @@ void TestGridController::undoOfAnEmptyDocument()
 void TestGridController::headerClickPreselects()
 {
     Fixture f;
-    f.loadFile(testData(QStringLiteral("five_columns.csv")));
+    f.loadFile(testsupport::dataPath(QStringLiteral("five_columns.csv")));
     QVERIFY(f.show());
     QHeaderView *header = f.view()->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -712,7 +712,7 @@ void TestGridController::jumpToColumn()
 
     Fixture f;
     f.view()->resize(200, 200);
-    f.loadFile(testData(QStringLiteral("five_columns.csv")));
+    f.loadFile(testsupport::dataPath(QStringLiteral("five_columns.csv")));
     f.view()->setColumnWidth(1, 0); // a hidden column counts nothing
     f.view()->setColumnWidth(3, 300);
     // The scroll bar stops where the last column's right edge meets the view's.

@@ -1,7 +1,7 @@
 #include "csvlistmodel.h"
 
 #include "document/document.h"
-#include "ops/repairline.h"
+#include "ops/filecheck.h"
 
 #include <QBrush>
 #include <QFont>
@@ -85,7 +85,7 @@ bool CsvListModel::fetch(int row) const
     if (splitter_.FieldCount() < columns) {
         // Shown as it is (the missing cells empty); the line itself gets the separators
         // it lacks, so every later reader sees a full record.
-        RepairLine(document_, std::size_t(row), splitter_.FieldCount(), columns);
+        RepairLine(document_, std::size_t(row), columns);
         line = lines.line(std::size_t(row));
     }
     cachedRow_ = row;
