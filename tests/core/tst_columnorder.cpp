@@ -1,3 +1,5 @@
+#include "../linesupport.h"
+
 #include "common/operationcontext.h"
 #include "common/prompter.h"
 #include "document/linestore.h"
@@ -5,25 +7,8 @@
 
 #include <QTest>
 
-namespace {
-
-LineStore storeOf(const QStringList &lines)
-{
-    LineStore store;
-    for (const QString &l : lines)
-        store.append(l.toStdString());
-    return store;
-}
-
-QStringList textsOf(const LineStore &store)
-{
-    QStringList texts;
-    for (std::size_t i = 0; i < store.size(); ++i)
-        texts << store.lineText(i);
-    return texts;
-}
-
-} // namespace
+using testsupport::linesOf;
+using testsupport::storeOf;
 
 class TestColumnOrder : public QObject
 {
@@ -87,7 +72,7 @@ void TestColumnOrder::reorders()
     const ColumnOrderOutcome outcome =
         applyColumnOrder(store, table, separator.toStdString(), options, context);
     QVERIFY(!outcome.stopped);
-    QCOMPARE(textsOf(store), expected);
+    QCOMPARE(linesOf(store), expected);
     QCOMPARE(context.errors, errors);
     QCOMPARE(outcome.errors, errors.size());
 }
@@ -102,7 +87,7 @@ void TestColumnOrder::stopLeavesLinesAlone()
     const std::vector<int> table{2, 1, 0};
     const ColumnOrderOutcome outcome = applyColumnOrder(store, table, ",", WriteOptions{}, context);
     QVERIFY(outcome.stopped);
-    QCOMPARE(textsOf(store), textsOf(before));
+    QCOMPARE(linesOf(store), linesOf(before));
     // The very same text, not a copy: nothing was written.
     QCOMPARE(static_cast<const void *>(store.line(0).data()), static_cast<const void *>(before.line(0).data()));
 }

@@ -1,25 +1,11 @@
+#include "../linesupport.h"
+
 #include "document/document.h"
 
 #include <QTest>
 
-namespace {
+using testsupport::linesOf;
 
-void fill(Document &document, const QStringList &lines)
-{
-    document.lines().clear();
-    for (const QString &l : lines)
-        document.lines().append(l.toStdString());
-}
-
-QStringList texts(const Document &document)
-{
-    QStringList out;
-    for (std::size_t i = 0; i < document.lineCount(); ++i)
-        out << document.lines().lineText(i);
-    return out;
-}
-
-} // namespace
 
 // The one undo slot of the document: what taking and restoring a snapshot keep and drop.
 class TestUndoSnapshot : public QObject
@@ -38,13 +24,13 @@ private slots:
 void TestUndoSnapshot::restoreConsumesTheSnapshot()
 {
     Document document;
-    fill(document, {"a,b,c", "1,2,3"});
+    testsupport::setLines(document, {"a,b,c", "1,2,3"});
     QVERIFY(!document.restoreSnapshot());
     document.StoreListview();
     QVERIFY(document.hasSnapshot());
-    fill(document, {"c,a,b", "3,1,2"});
+    testsupport::setLines(document, {"c,a,b", "3,1,2"});
     QVERIFY(document.restoreSnapshot());
-    QCOMPARE(texts(document), (QStringList{"a,b,c", "1,2,3"}));
+    QCOMPARE(linesOf(document), (QStringList{"a,b,c", "1,2,3"}));
     QVERIFY(!document.hasSnapshot());
     QVERIFY(!document.restoreSnapshot());
 }
@@ -61,7 +47,7 @@ void TestUndoSnapshot::changedFlagReturnsToItsSnapshotValue()
 {
     QFETCH(bool, changedAtSnapshot);
     Document document;
-    fill(document, {"a"});
+    testsupport::setLines(document, {"a"});
     document.SetCSVFile(QStringLiteral("/tmp/x.csv"), changedAtSnapshot);
     document.StoreListview();
     document.lines().set(0, "b");
@@ -74,20 +60,20 @@ void TestUndoSnapshot::changedFlagReturnsToItsSnapshotValue()
 void TestUndoSnapshot::loadingAnotherFileEmptiesTheSlot()
 {
     Document document;
-    fill(document, {"old"});
+    testsupport::setLines(document, {"old"});
     document.StoreListview();
     LoadedText text;
     text.lines.append("new");
     document.adopt(std::move(text));
     QVERIFY(!document.hasSnapshot());
     QVERIFY(!document.restoreSnapshot());
-    QCOMPARE(texts(document), QStringList{"new"});
+    QCOMPARE(linesOf(document), QStringList{"new"});
 }
 
 void TestUndoSnapshot::closingEmptiesTheSlot()
 {
     Document document;
-    fill(document, {"old"});
+    testsupport::setLines(document, {"old"});
     document.StoreListview();
     document.clear();
     QVERIFY(!document.hasSnapshot());
@@ -96,7 +82,7 @@ void TestUndoSnapshot::closingEmptiesTheSlot()
 void TestUndoSnapshot::laterChangesDoNotReachTheSnapshot()
 {
     Document document;
-    fill(document, {"a", "b"});
+    testsupport::setLines(document, {"a", "b"});
     document.StoreListview();
     document.lines().set(0, "changed");
     document.lines().erase(1);
@@ -104,7 +90,7 @@ void TestUndoSnapshot::laterChangesDoNotReachTheSnapshot()
     QCOMPARE(document.snapshot()->lineText(0), QStringLiteral("a"));
     QCOMPARE(document.snapshot()->size(), std::size_t(2));
     QVERIFY(document.restoreSnapshot());
-    QCOMPARE(texts(document), (QStringList{"a", "b"}));
+    QCOMPARE(linesOf(document), (QStringList{"a", "b"}));
 }
 
 QTEST_GUILESS_MAIN(TestUndoSnapshot)

@@ -1,3 +1,5 @@
+#include "../linesupport.h"
+
 #include "document/document.h"
 #include "grid/csvlistmodel.h"
 #include "grid/csvlistview.h"
@@ -17,13 +19,6 @@ Q_DECLARE_METATYPE(GridKey)
 
 namespace {
 
-void fill(Document &document, const QStringList &lines)
-{
-    document.lines().clear();
-    for (const QString &l : lines)
-        document.lines().append(l.toStdString());
-}
-
 // A document shown in a grid of its first line's width, as a build leaves it.
 struct Grid
 {
@@ -34,7 +29,7 @@ struct Grid
 
     explicit Grid(const QStringList &lines, int columns = -1)
     {
-        fill(document, lines);
+        testsupport::setLines(document, lines);
         model.setBrowseCheck([this] { return browsing; });
         view.setModel(&model);
         QStringList captions;

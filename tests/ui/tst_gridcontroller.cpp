@@ -1,4 +1,5 @@
 #include "../testsupport.h"
+#include "../linesupport.h"
 #include "fakegridhost.h"
 
 #include "document/document.h"
@@ -28,14 +29,7 @@
 namespace {
 
 using Mode = FakeGridHost::Mode;
-
-QStringList linesOf(const Document &document)
-{
-    QStringList lines;
-    for (std::size_t i = 0; i < document.lineCount(); ++i)
-        lines << document.lines().lineText(i);
-    return lines;
-}
+using testsupport::linesOf;
 
 // A grid with its controller over a document, as the window holds them.
 struct Fixture
