@@ -116,6 +116,7 @@ private slots:
     void sortListReordersByDragging();
     void dropDownWidth_data();
     void dropDownWidth();
+    void comboOpensWideEnough();
     void jumpToColumn_data();
     void jumpToColumn();
     void jumpToRow_data();
@@ -683,6 +684,24 @@ void TestGridController::dropDownWidth()
     QFETCH(bool, fits);
     QFETCH(int, expected);
     QCOMPARE(::dropDownWidth(box, entries, fits), expected);
+}
+
+void TestGridController::comboOpensWideEnough()
+{
+    Fixture f;
+    GridSettings s = f.grid.settings();
+    s.useStartRow = true;
+    f.grid.applySettings(s);
+    f.load({"short,a caption far wider than the box it sits in"});
+    QVERIFY(f.show());
+    ColumnComboBox *combo = f.grid.lists()->combo(QStringLiteral("CBSplitCol"));
+    combo->show();
+    combo->resize(80, combo->height());
+    const int widest = combo->fontMetrics().horizontalAdvance(combo->itemText(1));
+    QCOMPARE(combo->popupWidth(), widest + 8);
+    combo->showPopup();
+    QVERIFY(combo->view()->width() >= widest + 8);
+    combo->hidePopup();
 }
 
 void TestGridController::jumpToColumn_data()
