@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringEncoder>
 
 // Small helpers shared by the test executables.
 namespace testsupport {
@@ -24,6 +25,14 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A settings file as the settings store writes it: the UTF-16 LE byte order mark, then
+// the text in UTF-16 LE.
+inline QByteArray utf16File(const QString &text)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    return QByteArray("\xFF\xFE", 2) + QByteArray(encoder(text));
 }
 
 } // namespace testsupport

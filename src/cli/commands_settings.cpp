@@ -35,7 +35,8 @@ Key settingsKey(const QString &text)
     if (candidates.isEmpty())
         throw UsageError{QStringLiteral("unknown settings key %1").arg(text)};
     if (candidates.size() > 1)
-        throw UsageError{QStringLiteral("%1 is in several sections; say which: %2").arg(text, candidates.join(u", "))};
+        throw UsageError{QStringLiteral("%1 is in several sections; say which: %2")
+                             .arg(text, candidates.join(u", "))};
     return *found;
 }
 
@@ -67,7 +68,8 @@ QVariant parsedValue(const KeyInfo &info, const QString &text)
     case KeyType::Colour:
         if (const auto colour = colourFromText(t))
             return colourToText(*colour);
-        throw UsageError{QStringLiteral("%1 takes a colour such as $00E1FFFF or clYellow").arg(info.name)};
+        throw UsageError{
+            QStringLiteral("%1 takes a colour such as $00E1FFFF or clYellow").arg(info.name)};
     case KeyType::String:
         break;
     }
@@ -116,7 +118,8 @@ int settings(const QStringList &argList, CliContext &)
         reportMessages(prompter);
         const TIniFile ini(location.iniFileName());
         for (const KeyInfo &info : settingsKeys())
-            printLine(info.section + u'/' + info.name + u'=' + shown(info, AppSettings::readKey(ini, info.key)));
+            printLine(info.section + u'/' + info.name + u'=' +
+                      shown(info, AppSettings::readKey(ini, info.key)));
     } else if (action == u"get" && p.size() == 2) {
         reportMessages(prompter);
         const KeyInfo &info = keyInfo(settingsKey(p[1]));
@@ -142,6 +145,7 @@ int settings(const QStringList &argList, CliContext &)
 
 const RegisterCommand settingsCommand(
     QStringLiteral("settings"),
-    QStringLiteral("settings where|list|get KEY|set KEY VALUE|portable on|off [--program-folder DIR]"), settings);
+    QStringLiteral("settings where|list|get KEY|set KEY VALUE|portable on|off [--program-folder DIR]"),
+    settings);
 
 } // namespace

@@ -53,18 +53,25 @@ private slots:
         const QString userFolder = at(QStringLiteral("data/Velmor/TabvoU/"));
         Result r = run({QStringLiteral("where")});
         QCOMPARE(r.code, 0);
-        QCOMPARE(r.out, QStringLiteral("mode: not portable\nsettings folder: %1\nsettings file: %1tabvou.ini\n"
-                                       "history file: %1tabvou.dat\n")
-                            .arg(userFolder));
+        QCOMPARE(r.out,
+                 QStringLiteral("mode: not portable\nsettings folder: %1\nsettings file: %1tabvou.ini\n"
+                                "history file: %1tabvou.dat\n")
+                     .arg(userFolder));
 
         QCOMPARE(run({QStringLiteral("get"), QStringLiteral("sep")}).out, QStringLiteral(",\n"));
-        QCOMPARE(run({QStringLiteral("set"), QStringLiteral("options/sep"), QStringLiteral(";")}).code, 0);
-        QCOMPARE(run({QStringLiteral("set"), QStringLiteral("Window/Width"), QStringLiteral("1234")}).code, 0);
-        QCOMPARE(run({QStringLiteral("set"), QStringLiteral("OColor"), QStringLiteral("$0000ffff")}).code, 0);
+        QCOMPARE(run({QStringLiteral("set"), QStringLiteral("options/sep"), QStringLiteral(";")}).code,
+                 0);
+        QCOMPARE(
+            run({QStringLiteral("set"), QStringLiteral("Window/Width"), QStringLiteral("1234")}).code,
+            0);
+        QCOMPARE(
+            run({QStringLiteral("set"), QStringLiteral("OColor"), QStringLiteral("$0000ffff")}).code, 0);
         QCOMPARE(run({QStringLiteral("get"), QStringLiteral("OPTIONS/SEP")}).out, QStringLiteral(";\n"));
-        QCOMPARE(run({QStringLiteral("get"), QStringLiteral("OColor")}).out, QStringLiteral("clYellow\n"));
+        QCOMPARE(run({QStringLiteral("get"), QStringLiteral("OColor")}).out,
+                 QStringLiteral("clYellow\n"));
         QVERIFY(readBytes(userFolder + QStringLiteral("tabvou.ini"))
-                    .startsWith(QByteArray("\xFF\xFE[\0o\0p\0t\0i\0o\0n\0s\0]\0\r\0\n\0s\0e\0p\0=\0;\0", 34)));
+                    .startsWith(
+                        QByteArray("\xFF\xFE[\0o\0p\0t\0i\0o\0n\0s\0]\0\r\0\n\0s\0e\0p\0=\0;\0", 34)));
 
         const QString list = run({QStringLiteral("list")}).out;
         QVERIFY(list.contains(QStringLiteral("\nWindow/Width=1234\n")));
@@ -84,8 +91,10 @@ private slots:
     {
         Result r = run({QStringLiteral("portable"), QStringLiteral("on")});
         QCOMPARE(r.code, 0);
-        QVERIFY(r.out.startsWith(QStringLiteral("mode: portable\nsettings folder: ") + at(QStringLiteral("prog/"))));
-        QCOMPARE(run({QStringLiteral("where")}).out.section(u'\n', 0, 0), QStringLiteral("mode: portable"));
+        QVERIFY(r.out.startsWith(QStringLiteral("mode: portable\nsettings folder: ") +
+                                 at(QStringLiteral("prog/"))));
+        QCOMPARE(run({QStringLiteral("where")}).out.section(u'\n', 0, 0),
+                 QStringLiteral("mode: portable"));
 
         // The settings file can't be written: one warning, then the per-user folder.
         QVERIFY(QFile::remove(at(QStringLiteral("prog/tabvou.ini"))));

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QLocale>
 #include <QRandomGenerator>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,18 +14,8 @@
 
 using testsupport::dataPath;
 using testsupport::readBytes;
+using testsupport::utf16File;
 using testsupport::writeBytes;
-
-namespace {
-
-// A settings file as the store writes it: the UTF-16 LE mark and the text.
-QByteArray utf16File(const QString &text)
-{
-    QStringEncoder encoder(QStringConverter::Utf16LE);
-    return QByteArray("\xFF\xFE", 2) + QByteArray(encoder(text));
-}
-
-} // namespace
 
 class TestIniFile : public QObject
 {
@@ -52,8 +41,9 @@ private slots:
         {
             TIniFile ini(file);
             QVERIFY(ini.Lines().isEmpty());
-            QCOMPARE(ini.ReadString(QStringLiteral("options"), QStringLiteral("sep"), QStringLiteral(",")),
-                     QStringLiteral(","));
+            QCOMPARE(
+                ini.ReadString(QStringLiteral("options"), QStringLiteral("sep"), QStringLiteral(",")),
+                QStringLiteral(","));
         }
         QVERIFY2(!QFile::exists(file), "a store that was only read from must not create its file");
 
@@ -77,16 +67,20 @@ private slots:
         ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("splitter001"), 200);
         ini.WriteString(QStringLiteral("xml"), QStringLiteral("file"), QString());
         ini.WriteString(QStringLiteral("newfile"), QStringLiteral("NewSep"), QStringLiteral("|"));
-        QCOMPARE(readBytes(file), readBytes(dataPath(QStringLiteral("settings/insert_order_expected.ini"))));
+        QCOMPARE(readBytes(file),
+                 readBytes(dataPath(QStringLiteral("settings/insert_order_expected.ini"))));
     }
 
     void namesCompareWithoutCase_data()
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
-        QTest::newRow("as written elsewhere") << "options" << "sep";
-        QTest::newRow("as in the file") << "OPTIONS" << "Sep";
-        QTest::newRow("mixed, with blanks") << "  Options " << " SEP ";
+        QTest::newRow("as written elsewhere") << "options"
+                                              << "sep";
+        QTest::newRow("as in the file") << "OPTIONS"
+                                        << "Sep";
+        QTest::newRow("mixed, with blanks") << "  Options "
+                                            << " SEP ";
     }
     void namesCompareWithoutCase()
     {
@@ -104,33 +98,45 @@ private slots:
         QCOMPARE(TIniFile(file).ReadString(QStringLiteral("options"), QStringLiteral("sep"), QString()),
                  QStringLiteral("|"));
         const QStringList keys = ini.ReadSection(QStringLiteral("options"));
-        QCOMPARE(std::count_if(keys.begin(), keys.end(),
-                               [](const QString &k) { return k.compare(u"sep", Qt::CaseInsensitive) == 0; }),
-                 1);
+        QCOMPARE(
+            std::count_if(keys.begin(), keys.end(),
+                          [](const QString &k) { return k.compare(u"sep", Qt::CaseInsensitive) == 0; }),
+            1);
     }
 
     void readStringStripsOneQuoteAtEachEnd_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("both ends") << "\"/data/kunden.csv\"" << "/data/kunden.csv";
-        QTest::newRow("leading only") << "\"abc" << "abc";
-        QTest::newRow("trailing only") << "abc\"" << "abc";
-        QTest::newRow("one pair of two") << "\"\"abc\"\"" << "\"abc\"";
-        QTest::newRow("a lone quote") << "\"" << "";
-        QTest::newRow("an empty pair") << "\"\"" << "";
-        QTest::newRow("blanks outside the quotes") << "   \"x y\"   " << "x y";
-        QTest::newRow("blanks inside the quotes") << "\" x \"" << " x ";
-        QTest::newRow("quote inside") << "a\"b" << "a\"b";
+        QTest::newRow("both ends") << "\"/data/kunden.csv\""
+                                   << "/data/kunden.csv";
+        QTest::newRow("leading only") << "\"abc"
+                                      << "abc";
+        QTest::newRow("trailing only") << "abc\""
+                                       << "abc";
+        QTest::newRow("one pair of two") << "\"\"abc\"\""
+                                         << "\"abc\"";
+        QTest::newRow("a lone quote") << "\""
+                                      << "";
+        QTest::newRow("an empty pair") << "\"\""
+                                       << "";
+        QTest::newRow("blanks outside the quotes") << "   \"x y\"   "
+                                                   << "x y";
+        QTest::newRow("blanks inside the quotes") << "\" x \""
+                                                  << " x ";
+        QTest::newRow("quote inside") << "a\"b"
+                                      << "a\"b";
     }
     void readStringStripsOneQuoteAtEachEnd()
     {
         QFETCH(QString, stored);
         QFETCH(QString, expected);
         const QString file = path(QStringLiteral("quotes.ini"));
-        QVERIFY(writeBytes(file, utf16File(QStringLiteral("[options]\r\nLastUsedFile=") + stored + QStringLiteral("\r\n"))));
+        QVERIFY(writeBytes(file, utf16File(QStringLiteral("[options]\r\nLastUsedFile=") + stored +
+                                           QStringLiteral("\r\n"))));
         TIniFile ini(file);
-        QCOMPARE(ini.ReadString(QStringLiteral("options"), QStringLiteral("LastUsedFile"), QStringLiteral("-")),
+        QCOMPARE(ini.ReadString(QStringLiteral("options"), QStringLiteral("LastUsedFile"),
+                                QStringLiteral("-")),
                  expected);
     }
 
@@ -153,7 +159,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, expected);
         const QString file = path(QStringLiteral("int.ini"));
-        QVERIFY(writeBytes(file, utf16File(QStringLiteral("[options]\r\ntabpos=") + stored + QStringLiteral("\r\n"))));
+        QVERIFY(writeBytes(
+            file, utf16File(QStringLiteral("[options]\r\ntabpos=") + stored + QStringLiteral("\r\n"))));
         const TIniFile ini(file);
         QCOMPARE(ini.ReadInteger(QStringLiteral("options"), QStringLiteral("tabpos"), -1), expected);
         QCOMPARE(ini.ReadInteger(QStringLiteral("options"), QStringLiteral("missing"), 99), 99);
@@ -178,7 +185,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, expected);
         const QString file = path(QStringLiteral("bool.ini"));
-        QVERIFY(writeBytes(file, utf16File(QStringLiteral("[options]\r\nGL=") + stored + QStringLiteral("\r\n"))));
+        QVERIFY(writeBytes(
+            file, utf16File(QStringLiteral("[options]\r\nGL=") + stored + QStringLiteral("\r\n"))));
         const TIniFile ini(file);
         for (bool def : {false, true}) {
             const bool want = expected < 0 ? def : expected == 1;
@@ -195,15 +203,28 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("colour");
         QTest::addColumn<int>("charset");
-        QTest::newRow("font") << "Arial,10,255,1" << "" << "Arial" << 10 << 255 << 1;
-        QTest::newRow("blanks") << " Courier New , 9 , 0 , 0 " << "" << "Courier New" << 9 << 0 << 0;
-        QTest::newRow("comma in the name") << "Foo, Bar,12,0,238" << "" << "Foo, Bar" << 12 << 0 << 238;
-        QTest::newRow("three parts") << "Arial,10,255" << "" << "Tahoma" << 8 << 0 << 0;
-        QTest::newRow("size not a number") << "Arial,big,0,0" << "" << "Tahoma" << 8 << 0 << 0;
-        QTest::newRow("no name") << ",10,0,0" << "" << "Tahoma" << 8 << 0 << 0;
-        QTest::newRow("missing, default given") << QString() << "Verdana,7,16711680,0" << "Verdana" << 7
-                                                << 16711680 << 0;
-        QTest::newRow("missing, no default") << QString() << "" << "Tahoma" << 8 << 0 << 0;
+        QTest::newRow("font") << "Arial,10,255,1"
+                              << ""
+                              << "Arial" << 10 << 255 << 1;
+        QTest::newRow("blanks") << " Courier New , 9 , 0 , 0 "
+                                << ""
+                                << "Courier New" << 9 << 0 << 0;
+        QTest::newRow("comma in the name") << "Foo, Bar,12,0,238"
+                                           << ""
+                                           << "Foo, Bar" << 12 << 0 << 238;
+        QTest::newRow("three parts") << "Arial,10,255"
+                                     << ""
+                                     << "Tahoma" << 8 << 0 << 0;
+        QTest::newRow("size not a number") << "Arial,big,0,0"
+                                           << ""
+                                           << "Tahoma" << 8 << 0 << 0;
+        QTest::newRow("no name") << ",10,0,0"
+                                 << ""
+                                 << "Tahoma" << 8 << 0 << 0;
+        QTest::newRow("missing, default given") << QString() << "Verdana,7,16711680,0"
+                                                << "Verdana" << 7 << 16711680 << 0;
+        QTest::newRow("missing, no default") << QString() << ""
+                                             << "Tahoma" << 8 << 0 << 0;
     }
     void fontText()
     {
@@ -212,9 +233,11 @@ private slots:
         const QString file = path(QStringLiteral("font.ini"));
         QFile::remove(file);
         if (!stored.isNull())
-            QVERIFY(writeBytes(file, utf16File(QStringLiteral("[options]\r\nfont=") + stored + QStringLiteral("\r\n"))));
+            QVERIFY(writeBytes(file, utf16File(QStringLiteral("[options]\r\nfont=") + stored +
+                                               QStringLiteral("\r\n"))));
         const TIniFile ini(file);
-        const IniFont font = ini.ReadFont(QStringLiteral("options"), QStringLiteral("font"), defaultText);
+        const IniFont font =
+            ini.ReadFont(QStringLiteral("options"), QStringLiteral("font"), defaultText);
         QTEST(font.name, "name");
         QTEST(font.size, "size");
         QTEST(font.colour, "colour");
@@ -261,15 +284,20 @@ private slots:
     void sectionOperations()
     {
         const QString file = path(QStringLiteral("sections.ini"));
-        QVERIFY(writeBytes(file, utf16File(QStringLiteral("[a]\r\nx=1\r\ny = 2\r\n\r\n[b]\r\nz=3\r\nbare\r\n"
-                                                          "[A]\r\nw=4\r\nx=5\r\n[c]\r\nv=6\r\n"))));
+        QVERIFY(
+            writeBytes(file, utf16File(QStringLiteral("[a]\r\nx=1\r\ny = 2\r\n\r\n[b]\r\nz=3\r\nbare\r\n"
+                                                      "[A]\r\nw=4\r\nx=5\r\n[c]\r\nv=6\r\n"))));
         TIniFile ini(file);
         // A repeated section counts as one: its parts in file order.
         QCOMPARE(ini.ReadSection(QStringLiteral("a")),
-                 (QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("w"), QStringLiteral("x")}));
-        QCOMPARE(ini.ReadSectionValues(QStringLiteral("B")), (QStringList{QStringLiteral("z=3"), QStringLiteral("bare")}));
-        QCOMPARE(ini.ReadString(QStringLiteral("a"), QStringLiteral("w"), QString()), QStringLiteral("4"));
-        QCOMPARE(ini.ReadString(QStringLiteral("a"), QStringLiteral("x"), QString()), QStringLiteral("1"));
+                 (QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("w"),
+                              QStringLiteral("x")}));
+        QCOMPARE(ini.ReadSectionValues(QStringLiteral("B")),
+                 (QStringList{QStringLiteral("z=3"), QStringLiteral("bare")}));
+        QCOMPARE(ini.ReadString(QStringLiteral("a"), QStringLiteral("w"), QString()),
+                 QStringLiteral("4"));
+        QCOMPARE(ini.ReadString(QStringLiteral("a"), QStringLiteral("x"), QString()),
+                 QStringLiteral("1"));
         QVERIFY(ini.SectionExists(QStringLiteral("C")));
         QVERIFY(!ini.SectionExists(QStringLiteral("d")));
 
@@ -280,8 +308,10 @@ private slots:
         ini.EraseSection(QStringLiteral("a"));
         QCOMPARE(readBytes(file), utf16File(QStringLiteral("[b]\r\nz=3\r\nbare\r\n[c]\r\nv=6\r\n")));
 
-        ini.WriteSectionStrings(QStringLiteral("b"), {QStringLiteral("  k1=one "), QStringLiteral("k2=two")});
-        QCOMPARE(readBytes(file), utf16File(QStringLiteral("[c]\r\nv=6\r\n[b]\r\nk1=one\r\nk2=two\r\n")));
+        ini.WriteSectionStrings(QStringLiteral("b"),
+                                {QStringLiteral("  k1=one "), QStringLiteral("k2=two")});
+        QCOMPARE(readBytes(file),
+                 utf16File(QStringLiteral("[c]\r\nv=6\r\n[b]\r\nk1=one\r\nk2=two\r\n")));
     }
 
     void valueWithLineBreaksStaysOneEntry()
@@ -294,7 +324,8 @@ private slots:
                         QStringLiteral("10\r\n[evil]\nsep=|\rend"));
         const TIniFile back(file);
         QVERIFY(!back.SectionExists(QStringLiteral("evil")));
-        QCOMPARE(back.ReadString(QStringLiteral("options"), QStringLiteral("sep"), QString()), QStringLiteral(","));
+        QCOMPARE(back.ReadString(QStringLiteral("options"), QStringLiteral("sep"), QString()),
+                 QStringLiteral(","));
         QCOMPARE(back.ReadString(QStringLiteral("options"), QStringLiteral("nls"), QString()),
                  QStringLiteral("10 [evil] sep=| end"));
     }
@@ -313,7 +344,8 @@ private slots:
         QFETCH(QString, fixture);
         const QString file = copyOf(fixture);
         TIniFile ini(file);
-        QCOMPARE(ini.ReadString(QStringLiteral("options"), QStringLiteral("sep"), QString()), QStringLiteral(";"));
+        QCOMPARE(ini.ReadString(QStringLiteral("options"), QStringLiteral("sep"), QString()),
+                 QStringLiteral(";"));
         QCOMPARE(ini.ReadString(QStringLiteral("options"), QStringLiteral("fontLV"), QString()),
                  QStringLiteral("Cour\u00e9 New"));
         QCOMPARE(ini.ReadString(QStringLiteral("options"), QStringLiteral("cColNameIndex"), QString()),
@@ -329,7 +361,8 @@ private slots:
     void readsWhatATruncatedFileHolds()
     {
         const TIniFile ini(dataPath(QStringLiteral("settings/truncated.ini")));
-        QCOMPARE(ini.ReadString(QStringLiteral("options"), QStringLiteral("sep"), QString()), QStringLiteral(";"));
+        QCOMPARE(ini.ReadString(QStringLiteral("options"), QStringLiteral("sep"), QString()),
+                 QStringLiteral(";"));
         QCOMPARE(ini.ReadString(QStringLiteral("options"), QStringLiteral("fontLV"), QString()),
                  QStringLiteral("Courier New"));
         QVERIFY(ini.ReadString(QStringLiteral("options"), QStringLiteral("cColNameIndex"), QString())
@@ -377,7 +410,8 @@ private slots:
                  QStringList());
         // The change is still held, and the next save writes it.
         QVERIFY(ini.UpDateFile());
-        QCOMPARE(TIniFile(file).ReadString(QStringLiteral("options"), QStringLiteral("LastUsedFile"), QString()),
+        QCOMPARE(TIniFile(file).ReadString(QStringLiteral("options"), QStringLiteral("LastUsedFile"),
+                                           QString()),
                  QString(200, u'x'));
     }
 
@@ -395,7 +429,8 @@ private slots:
         } // first is gone after second wrote: its older lines must not come back
         const TIniFile back(file);
         QCOMPARE(back.ReadInteger(QStringLiteral("options"), QStringLiteral("maxfiles"), 20), 3);
-        QCOMPARE(back.ReadString(QStringLiteral("MRU"), QStringLiteral("F0"), QString()), QStringLiteral("/a.csv"));
+        QCOMPARE(back.ReadString(QStringLiteral("MRU"), QStringLiteral("F0"), QString()),
+                 QStringLiteral("/a.csv"));
     }
 
     void randomBytesNeverBreakTheStore()
@@ -429,7 +464,8 @@ private slots:
             const QString value = QStringLiteral("v") + QString::number(round);
             ini.WriteString(QStringLiteral("fz"), QStringLiteral("key"), value);
             QCOMPARE(ini.ReadString(QStringLiteral("fz"), QStringLiteral("key"), QString()), value);
-            QCOMPARE(TIniFile(file).ReadString(QStringLiteral("fz"), QStringLiteral("key"), QString()), value);
+            QCOMPARE(TIniFile(file).ReadString(QStringLiteral("fz"), QStringLiteral("key"), QString()),
+                     value);
             ini.DeleteKey(QStringLiteral("fz"), QStringLiteral("key"));
             QCOMPARE(ini.ReadString(QStringLiteral("fz"), QStringLiteral("key"), QStringLiteral("-")),
                      QStringLiteral("-"));

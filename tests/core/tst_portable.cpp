@@ -82,10 +82,11 @@ private slots:
     void userFolderFollowsXdgRules_data()
     {
         QTest::addColumn<QByteArray>("dataHome"); // empty: unset
-        QTest::addColumn<QString>("expected");     // below the test's root folder
+        QTest::addColumn<QString>("expected");    // below the test's root folder
         QTest::newRow("set") << QByteArray("data") << "data/Velmor/TabvoU/";
         QTest::newRow("unset") << QByteArray() << "home/.local/share/Velmor/TabvoU/";
-        QTest::newRow("relative, so ignored") << QByteArray("relative/share") << "home/.local/share/Velmor/TabvoU/";
+        QTest::newRow("relative, so ignored")
+            << QByteArray("relative/share") << "home/.local/share/Velmor/TabvoU/";
     }
     void userFolderFollowsXdgRules()
     {
@@ -114,7 +115,8 @@ private slots:
         QCOMPARE(location.settingsFolder(), programFolder() + u'/');
         QCOMPARE(location.iniFileName(), programFolder() + QStringLiteral("/tabvou.ini"));
         QCOMPARE(location.historyFileName(), programFolder() + QStringLiteral("/tabvou.dat"));
-        QCOMPARE(TIniFile(location.iniFileName()).ReadString(QStringLiteral("options"), QStringLiteral("test"), QString()),
+        QCOMPARE(TIniFile(location.iniFileName())
+                     .ReadString(QStringLiteral("options"), QStringLiteral("test"), QString()),
                  QStringLiteral("het wil!"));
         QVERIFY(prompter.shown().empty());
         QVERIFY2(!QFileInfo::exists(userFolder()), "portable mode keeps out of the per-user folder");
@@ -157,7 +159,8 @@ private slots:
             location->start(prompter);
             QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
-        QCOMPARE(prompter.messages(), QStringList{QStringLiteral("You don't have rights to set Tabvo in Portable Mode")});
+        QCOMPARE(prompter.messages(),
+                 QStringList{QStringLiteral("You don't have rights to set Tabvo in Portable Mode")});
         QCOMPARE(prompter.shown().front().kind, MessageKind::Warning);
         QCOMPARE(prompter.shown().front().title, QStringLiteral("Tabvo"));
         QVERIFY(!location->isPortable());
@@ -211,7 +214,8 @@ private slots:
         QCOMPARE(readBytes(location.iniFileName()), oldBytes);
         QVERIFY(!QFile::exists(oldFolder() + QStringLiteral("tabvou.ini")));
         QCOMPARE(QFileInfo::exists(oldFolder()), otherFileInOldFolder);
-        QCOMPARE(QDir(userFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tabvou.ini")});
+        QCOMPARE(QDir(userFolder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("tabvou.ini")});
 
         AppSettings settings;
         settings.load(location.iniFileName());
@@ -235,7 +239,8 @@ private slots:
         }
         QVERIFY(QDir().mkpath(oldFolder()));
         const QString oldIni = oldFolder() + QStringLiteral("tabvou.ini");
-        TIniFile(oldIni).WriteString(QStringLiteral("options"), QStringLiteral("sep"), QStringLiteral(";"));
+        TIniFile(oldIni).WriteString(QStringLiteral("options"), QStringLiteral("sep"),
+                                     QStringLiteral(";"));
         const QByteArray oldBytes = readBytes(oldIni);
 
         ScriptedPrompter prompter;
@@ -250,9 +255,11 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("expected"); // below the root; empty: none
         const QString uid = QString::number(::getuid());
-        QTest::newRow("roaming folder exists") << "roaming" << "config/tabvou-temp/";
+        QTest::newRow("roaming folder exists") << "roaming"
+                                               << "config/tabvou-temp/";
         QTest::newRow("no roaming folder") << "temp" << QStringLiteral("tmp/tabvou-temp-") + uid + u'/';
-        QTest::newRow("neither") << "neither" << "";
+        QTest::newRow("neither") << "neither"
+                                 << "";
     }
     void workFolder()
     {
@@ -270,7 +277,8 @@ private slots:
         QCOMPARE(ok, !expected.isEmpty());
         if (expected.isEmpty()) {
             QCOMPARE(location.workFolder(), QString());
-            QCOMPARE(prompter.messages(), QStringList{QStringLiteral("Cannot create or find Windows temporary folder")});
+            QCOMPARE(prompter.messages(),
+                     QStringList{QStringLiteral("Cannot create or find Windows temporary folder")});
             location.deleteTemporaryFiles(); // nothing to do, and no harm
             return;
         }
@@ -278,8 +286,8 @@ private slots:
         QCOMPARE(location.workFolder(), at(expected));
         QVERIFY(QFileInfo(location.workFolder()).isDir());
         if (how == u"temp")
-            QCOMPARE(QFileInfo(location.workFolder()).permissions() & (QFile::ReadOther | QFile::WriteOther |
-                                                                        QFile::ReadGroup | QFile::WriteGroup),
+            QCOMPARE(QFileInfo(location.workFolder()).permissions() &
+                         (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
                      QFile::Permissions());
     }
 
@@ -289,15 +297,18 @@ private slots:
         SettingsLocation location(programFolder());
         QVERIFY(location.setUpWorkFolder(prompter));
         const QString work = location.workFolder();
-        for (const char *name : {"tmp1.txt", "TMPX.DAT", "tmpnoext", "other.txt", "mytmp.txt", "tmpdir/inner.tmp"}) {
+        for (const char *name :
+             {"tmp1.txt", "TMPX.DAT", "tmpnoext", "other.txt", "mytmp.txt", "tmpdir/inner.tmp"}) {
             QVERIFY(QDir().mkpath(QFileInfo(work + QLatin1String(name)).absolutePath()));
             QVERIFY(writeBytes(work + QLatin1String(name), "x"));
         }
         // The folder's neighbours are another program's business.
         QVERIFY(writeBytes(at(QStringLiteral("config/tmpother.txt")), "x"));
         location.deleteTemporaryFiles();
-        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
-                 (QStringList{QStringLiteral("mytmp.txt"), QStringLiteral("other.txt"), QStringLiteral("tmpdir")}));
+        QCOMPARE(
+            QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+            (QStringList{QStringLiteral("mytmp.txt"), QStringLiteral("other.txt"),
+                         QStringLiteral("tmpdir")}));
         QVERIFY(QFile::exists(work + QStringLiteral("tmpdir/inner.tmp")));
         QVERIFY(QFile::exists(at(QStringLiteral("config/tmpother.txt"))));
     }

@@ -8,21 +8,15 @@
 #include "../testsupport.h"
 
 #include <QSet>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 using testsupport::dataPath;
 using testsupport::readBytes;
+using testsupport::utf16File;
 using testsupport::writeBytes;
 
 namespace {
-
-QByteArray utf16File(const QString &text)
-{
-    QStringEncoder encoder(QStringConverter::Utf16LE);
-    return QByteArray("\xFF\xFE", 2) + QByteArray(encoder(text));
-}
 
 QStringList mainWindowKeys()
 {
@@ -57,7 +51,8 @@ private slots:
             QCOMPARE(int(info.key), i);
             QCOMPARE(&keyInfo(info.key), &info);
             const QString where = (info.section + u'/' + info.name).toLower();
-            QVERIFY2(!seen.contains(where), qPrintable(where + QStringLiteral(" is in the table twice")));
+            QVERIFY2(!seen.contains(where),
+                     qPrintable(where + QStringLiteral(" is in the table twice")));
             seen.insert(where);
             QCOMPARE(findSettingsKey(info.section.toUpper(), info.name.toLower()), info.key);
             const int expectedType = info.type == KeyType::Bool  ? QMetaType::Bool
@@ -88,17 +83,19 @@ private slots:
 
         settings.save(ini);
         const QByteArray bytes = readBytes(ini);
-        QVERIFY(bytes.startsWith(utf16File(QStringLiteral("[Window]\r\nsplitter001=200\r\nWidth=1000\r\n"))));
-        QVERIFY(bytes.endsWith(utf16File(QStringLiteral("[fixedf]\r\nfile=\r\nFieldWidth=1\r\nFieldWidth2=1\r\n"))
-                                   .mid(2)));
+        QVERIFY(bytes.startsWith(
+            utf16File(QStringLiteral("[Window]\r\nsplitter001=200\r\nWidth=1000\r\n"))));
+        QVERIFY(bytes.endsWith(
+            utf16File(QStringLiteral("[fixedf]\r\nfile=\r\nFieldWidth=1\r\nFieldWidth2=1\r\n")).mid(2)));
         const TIniFile file(ini);
         QCOMPARE(file.ReadString(QStringLiteral("options"), QStringLiteral("cDialFilter"), QString()),
                  QStringLiteral("CSV Text Files (*.csv;*.txt)|*.csv;*.txt|CSV Files (*.csv)|*.csv|"
                                 "Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
         // Every main-window key is there, once; no dialog key is written by the main window.
         QStringList written;
-        for (const QString &section : {QStringLiteral("Window"), QStringLiteral("options"),
-                                       QStringLiteral("colwidth"), QStringLiteral("xml"), QStringLiteral("fixedf")})
+        for (const QString &section :
+             {QStringLiteral("Window"), QStringLiteral("options"), QStringLiteral("colwidth"),
+              QStringLiteral("xml"), QStringLiteral("fixedf")})
             for (const QString &key : file.ReadSection(section))
                 written << section + u'/' + key;
         QStringList expected = mainWindowKeys();
@@ -113,7 +110,8 @@ private slots:
         AppSettings settings;
         settings.load(dataPath(QStringLiteral("settings/mixed_case.ini")));
         QCOMPARE(settings.stringValue(Key::sep), QStringLiteral(";"));
-        QCOMPARE(settings.stringValue(Key::LastUsedFile), QStringLiteral("/data/with spaces/kunden.csv"));
+        QCOMPARE(settings.stringValue(Key::LastUsedFile),
+                 QStringLiteral("/data/with spaces/kunden.csv"));
         QCOMPARE(settings.boolValue(Key::showhint), false);
         QCOMPARE(settings.intValue(Key::tabpos), 2);
         QCOMPARE(settings.intValue(Key::fontLVH), -15);
@@ -139,9 +137,10 @@ private slots:
     {
         QFETCH(int, state);
         const QString ini = freshPath(QStringLiteral("state.ini"));
-        QVERIFY(writeBytes(ini, utf16File(QStringLiteral("[Window]\r\nState=%1\r\nWidth=1200\r\nHeight=700\r\n"
-                                                         "Top=33\r\nLeft=44\r\n")
-                                              .arg(state))));
+        QVERIFY(writeBytes(
+            ini, utf16File(QStringLiteral("[Window]\r\nState=%1\r\nWidth=1200\r\nHeight=700\r\n"
+                                          "Top=33\r\nLeft=44\r\n")
+                               .arg(state))));
         AppSettings settings;
         settings.load(ini);
         QCOMPARE(settings.intValue(Key::State), state);
@@ -153,9 +152,9 @@ private slots:
     {
         QTest::addColumn<int>("state");
         QTest::addColumn<QStringList>("window");
-        QTest::newRow("normal") << 1
-                                << QStringList{"splitter001=200", "Width=1111", "Height=600", "Top=10", "Left=10",
-                                               "State=1", "splitter002=270"};
+        QTest::newRow("normal") << 1 << QStringList{"splitter001=200", "Width=1111", "Height=600",
+                                                    "Top=10",          "Left=10",    "State=1",
+                                                    "splitter002=270"};
         QTest::newRow("minimised") << 2 << QStringList{"splitter001=200", "State=2", "splitter002=270"};
         QTest::newRow("maximised") << 3 << QStringList{"splitter001=200", "State=3", "splitter002=270"};
     }
@@ -194,8 +193,10 @@ private slots:
             const QString stored = file.ReadString(info.section, info.name, QString());
             QVERIFY2(stored == u"1" || stored == u"0", qPrintable(info.name + u'=' + stored));
         }
-        QCOMPARE(file.ReadString(QStringLiteral("options"), QStringLiteral("GL"), QString()), QStringLiteral("0"));
-        QCOMPARE(file.ReadString(QStringLiteral("options"), QStringLiteral("DQ"), QString()), QStringLiteral("1"));
+        QCOMPARE(file.ReadString(QStringLiteral("options"), QStringLiteral("GL"), QString()),
+                 QStringLiteral("0"));
+        QCOMPARE(file.ReadString(QStringLiteral("options"), QStringLiteral("DQ"), QString()),
+                 QStringLiteral("1"));
     }
 
     void charsetKeepsTheFontCharacterSet()
@@ -220,10 +221,11 @@ private slots:
         QTest::addColumn<bool>("saveWidths");
         QTest::addColumn<bool>("browse");
         QTest::addColumn<QStringList>("section");
-        const QStringList kept{"lcolwidth=%1", "count=6", "width0=11", "width5=55", "lsetcolwidth=1", "iCW=100"};
+        const QStringList kept{"lcolwidth=%1", "count=6",        "width0=11",
+                               "width5=55",    "lsetcolwidth=1", "iCW=100"};
         QTest::newRow("on, Browse") << true << true
-                                    << QStringList{"lcolwidth=1", "lsetcolwidth=1", "iCW=100", "count=2",
-                                                   "width0=90", "width1=140"};
+                                    << QStringList{"lcolwidth=1", "lsetcolwidth=1", "iCW=100",
+                                                   "count=2",     "width0=90",      "width1=140"};
         QTest::newRow("on, busy") << true << false << kept;
         QTest::newRow("off, Browse") << false << true << kept;
     }
@@ -233,8 +235,9 @@ private slots:
         QFETCH(bool, browse);
         QFETCH(QStringList, section);
         const QString ini = freshPath(QStringLiteral("widths.ini"));
-        QVERIFY(writeBytes(ini, utf16File(QStringLiteral("[colwidth]\r\nlcolwidth=1\r\ncount=6\r\nwidth0=11\r\n"
-                                                         "width5=55\r\n"))));
+        QVERIFY(writeBytes(
+            ini, utf16File(QStringLiteral("[colwidth]\r\nlcolwidth=1\r\ncount=6\r\nwidth0=11\r\n"
+                                          "width5=55\r\n"))));
         AppSettings settings;
         settings.load(ini);
         settings.setValue(Key::lcolwidth, saveWidths);
@@ -243,7 +246,8 @@ private slots:
         settings.save(ini);
         const TIniFile file(ini);
         QCOMPARE(file.ReadSectionValues(QStringLiteral("colwidth")),
-                 section.replaceInStrings(QStringLiteral("%1"), saveWidths ? QStringLiteral("1") : QStringLiteral("0")));
+                 section.replaceInStrings(QStringLiteral("%1"),
+                                          saveWidths ? QStringLiteral("1") : QStringLiteral("0")));
         QCOMPARE(AppSettings::readColumnWidth(file, 1, 150), browse && saveWidths ? 140 : 150);
     }
 
@@ -262,7 +266,8 @@ private slots:
                 settings.setValue(info.key, info.defaultValue.toInt() + 1007);
                 break;
             case KeyType::String:
-                settings.setValue(info.key, QStringLiteral("x ") + info.name + QStringLiteral(" \u00e9\u20ac"));
+                settings.setValue(info.key,
+                                  QStringLiteral("x ") + info.name + QStringLiteral(" \u00e9\u20ac"));
                 break;
             case KeyType::Colour:
                 settings.setColour(info.key, 0x00123456 + int(info.key));
@@ -329,10 +334,14 @@ private slots:
         QTest::addColumn<QString>("stored"); // null: no key at all
         QTest::addColumn<QString>("folder");
         QTest::newRow("nothing remembered") << QString() << "/opt/tabvou/";
-        QTest::newRow("[none]") << "[none]" << "/opt/tabvou/";
-        QTest::newRow("empty") << "" << "/opt/tabvou/";
-        QTest::newRow("a folder") << "/data/in/" << "/data/in/";
-        QTest::newRow("a folder without slash") << "/data/in" << "/data/in/";
+        QTest::newRow("[none]") << "[none]"
+                                << "/opt/tabvou/";
+        QTest::newRow("empty") << ""
+                               << "/opt/tabvou/";
+        QTest::newRow("a folder") << "/data/in/"
+                                  << "/data/in/";
+        QTest::newRow("a folder without slash") << "/data/in"
+                                                << "/data/in/";
     }
     void fileDialogMemory()
     {
@@ -340,8 +349,8 @@ private slots:
         const QString ini = freshPath(QStringLiteral("files.ini"));
         if (!stored.isNull())
             TIniFile(ini).WriteString(QStringLiteral("Files"), QStringLiteral("LOPnew"), stored);
-        const auto entry = FileDialogMemory::read(ini, FileDialogMemory::Kind::Open, QStringLiteral("new"),
-                                                  QStringLiteral("/opt/tabvou"));
+        const auto entry = FileDialogMemory::read(ini, FileDialogMemory::Kind::Open,
+                                                  QStringLiteral("new"), QStringLiteral("/opt/tabvou"));
         QTEST(entry.folder, "folder");
         QCOMPARE(entry.fileName, QString());
         QCOMPARE(entry.filterIndex, 0);
@@ -355,10 +364,10 @@ private slots:
         FileDialogMemory::write(ini, FileDialogMemory::Kind::Open, QStringLiteral("newap"),
                                 QStringLiteral("/data/in/a.txt"), 1);
         QCOMPARE(TIniFile(ini).ReadSectionValues(QStringLiteral("Files")),
-                 (QStringList{"SLOPnew=/data/out/", "SLFNnew=kunden 2.csv", "SFInew=2", "LOPnewap=/data/in/",
-                              "LFNnewap=a.txt", "FInewap=1"}));
-        const auto entry =
-            FileDialogMemory::read(ini, FileDialogMemory::Kind::Save, QStringLiteral("new"), QStringLiteral("/x"));
+                 (QStringList{"SLOPnew=/data/out/", "SLFNnew=kunden 2.csv", "SFInew=2",
+                              "LOPnewap=/data/in/", "LFNnewap=a.txt", "FInewap=1"}));
+        const auto entry = FileDialogMemory::read(ini, FileDialogMemory::Kind::Save,
+                                                  QStringLiteral("new"), QStringLiteral("/x"));
         QCOMPARE(entry.folder, QStringLiteral("/data/out/"));
         QCOMPARE(entry.fileName, QStringLiteral("kunden 2.csv"));
         QCOMPARE(entry.filterIndex, 2);
@@ -370,10 +379,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("capacity");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("new text on top") << QStringList{"b", "c"} << "a" << 9 << QStringList{"a", "b", "c"};
-        QTest::newRow("known text moves up") << QStringList{"b", "a", "c"} << "a" << 9 << QStringList{"a", "b", "c"};
+        QTest::newRow("new text on top")
+            << QStringList{"b", "c"} << "a" << 9 << QStringList{"a", "b", "c"};
+        QTest::newRow("known text moves up")
+            << QStringList{"b", "a", "c"} << "a" << 9 << QStringList{"a", "b", "c"};
         QTest::newRow("case counts") << QStringList{"b", "A"} << "a" << 9 << QStringList{"a", "b", "A"};
-        QTest::newRow("oldest drops out") << QStringList{"b", "c", "d"} << "a" << 3 << QStringList{"a", "b", "c"};
+        QTest::newRow("oldest drops out")
+            << QStringList{"b", "c", "d"} << "a" << 3 << QStringList{"a", "b", "c"};
     }
     void textHistoryAdd()
     {
@@ -387,22 +399,28 @@ private slots:
     void textHistoryFile()
     {
         const QString dat = freshPath(QStringLiteral("tabvou.dat"));
-        TextHistory::write(dat, QStringLiteral("Filter_Text"), {QStringLiteral("b"), QStringLiteral("a")});
-        TextHistory::write(dat, QStringLiteral("LV_Search_Items"), {QStringLiteral("s")}, QStringLiteral("S"));
-        TextHistory::write(dat, QStringLiteral("Filter_Text"), {QStringLiteral("c"), QStringLiteral("b")});
-        QCOMPARE(readBytes(dat), utf16File(QStringLiteral("[LV_Search_Items]\r\nCount=1\r\nDefaultText=s\r\nS0=s\r\n"
-                                                          "[Filter_Text]\r\nCount=2\r\nDefaultText=c\r\nHist0=c\r\n"
-                                                          "Hist1=b\r\n")));
+        TextHistory::write(dat, QStringLiteral("Filter_Text"),
+                           {QStringLiteral("b"), QStringLiteral("a")});
+        TextHistory::write(dat, QStringLiteral("LV_Search_Items"), {QStringLiteral("s")},
+                           QStringLiteral("S"));
+        TextHistory::write(dat, QStringLiteral("Filter_Text"),
+                           {QStringLiteral("c"), QStringLiteral("b")});
+        QCOMPARE(readBytes(dat),
+                 utf16File(QStringLiteral("[LV_Search_Items]\r\nCount=1\r\nDefaultText=s\r\nS0=s\r\n"
+                                          "[Filter_Text]\r\nCount=2\r\nDefaultText=c\r\nHist0=c\r\n"
+                                          "Hist1=b\r\n")));
         const TextHistory::List list = TextHistory::read(dat, QStringLiteral("filter_text"), 20);
         QCOMPARE(list.items, (QStringList{QStringLiteral("c"), QStringLiteral("b")}));
         QCOMPARE(list.defaultText, QStringLiteral("c"));
-        QCOMPARE(TextHistory::read(dat, QStringLiteral("LV_Search_Items"), 15, QStringLiteral("S")).items,
-                 QStringList{QStringLiteral("s")});
+        QCOMPARE(
+            TextHistory::read(dat, QStringLiteral("LV_Search_Items"), 15, QStringLiteral("S")).items,
+            QStringList{QStringLiteral("s")});
 
         // Without "Count" the capacity is read; an empty entry ends the list.
-        QVERIFY(writeBytes(dat, utf16File(QStringLiteral("[Find_text]\r\nDefaultText=x\r\nHist0=1\r\nHist1=2\r\n"
-                                                         "Hist2=3\r\nHist3=\r\nHist4=5\r\n"
-                                                         "[Column_name]\r\nCount=3\r\nDefaultText=q\r\nHist0=\r\n"))));
+        QVERIFY(writeBytes(
+            dat, utf16File(QStringLiteral("[Find_text]\r\nDefaultText=x\r\nHist0=1\r\nHist1=2\r\n"
+                                          "Hist2=3\r\nHist3=\r\nHist4=5\r\n"
+                                          "[Column_name]\r\nCount=3\r\nDefaultText=q\r\nHist0=\r\n"))));
         QCOMPARE(TextHistory::read(dat, QStringLiteral("Find_text"), 2).items,
                  (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(TextHistory::read(dat, QStringLiteral("Find_text"), 9).items,

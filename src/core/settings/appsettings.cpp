@@ -7,7 +7,10 @@ namespace {
 
 const QString kColwidthSection = QStringLiteral("colwidth");
 
-QString widthKey(int column) { return QStringLiteral("width") + QString::number(column); }
+QString widthKey(int column)
+{
+    return QStringLiteral("width") + QString::number(column);
+}
 
 bool isWindowSizeKey(Key key)
 {
@@ -23,7 +26,10 @@ AppSettings::AppSettings()
         values_.push_back(info.defaultValue);
 }
 
-QVariant AppSettings::defaultValue(Key key) { return keyInfo(key).defaultValue; }
+QVariant AppSettings::defaultValue(Key key)
+{
+    return keyInfo(key).defaultValue;
+}
 
 QVariant AppSettings::converted(Key key, const QVariant &value)
 {
@@ -39,9 +45,18 @@ QVariant AppSettings::converted(Key key, const QVariant &value)
     return value;
 }
 
-bool AppSettings::boolValue(Key key) const { return values_[std::size_t(key)].toBool(); }
-int AppSettings::intValue(Key key) const { return values_[std::size_t(key)].toInt(); }
-QString AppSettings::stringValue(Key key) const { return values_[std::size_t(key)].toString(); }
+bool AppSettings::boolValue(Key key) const
+{
+    return values_[std::size_t(key)].toBool();
+}
+int AppSettings::intValue(Key key) const
+{
+    return values_[std::size_t(key)].toInt();
+}
+QString AppSettings::stringValue(Key key) const
+{
+    return values_[std::size_t(key)].toString();
+}
 
 int AppSettings::colourValue(Key key) const
 {
@@ -50,13 +65,22 @@ int AppSettings::colourValue(Key key) const
     return colourFromText(defaultValue(key).toString()).value_or(0);
 }
 
-void AppSettings::setValue(Key key, bool value) { values_[std::size_t(key)] = converted(key, value); }
-void AppSettings::setValue(Key key, int value) { values_[std::size_t(key)] = converted(key, value); }
+void AppSettings::setValue(Key key, bool value)
+{
+    values_[std::size_t(key)] = converted(key, value);
+}
+void AppSettings::setValue(Key key, int value)
+{
+    values_[std::size_t(key)] = converted(key, value);
+}
 void AppSettings::setValue(Key key, const QString &value)
 {
     values_[std::size_t(key)] = converted(key, value);
 }
-void AppSettings::setColour(Key key, int colour) { setValue(key, colourToText(colour)); }
+void AppSettings::setColour(Key key, int colour)
+{
+    setValue(key, colourToText(colour));
+}
 
 AppSettings::WindowState AppSettings::windowState() const
 {
@@ -103,9 +127,18 @@ QVariant AppSettings::readKey(const QString &iniPath, Key key)
     return readKey(ini, key);
 }
 
-bool AppSettings::readBool(const TIniFile &ini, Key key) { return readKey(ini, key).toBool(); }
-int AppSettings::readInt(const TIniFile &ini, Key key) { return readKey(ini, key).toInt(); }
-QString AppSettings::readString(const TIniFile &ini, Key key) { return readKey(ini, key).toString(); }
+bool AppSettings::readBool(const TIniFile &ini, Key key)
+{
+    return readKey(ini, key).toBool();
+}
+int AppSettings::readInt(const TIniFile &ini, Key key)
+{
+    return readKey(ini, key).toInt();
+}
+QString AppSettings::readString(const TIniFile &ini, Key key)
+{
+    return readKey(ini, key).toString();
+}
 
 void AppSettings::writeKey(TIniFile &ini, Key key, const QVariant &value)
 {

@@ -17,7 +17,12 @@ class TIniFile;
 class AppSettings
 {
 public:
-    enum class WindowState { Normal = 1, Minimised = 2, Maximised = 3 };
+    enum class WindowState
+    {
+        Normal = 1,
+        Minimised = 2,
+        Maximised = 3
+    };
 
     AppSettings();
 

@@ -12,7 +12,8 @@ const QString kNone = QStringLiteral("[none]");
 
 QString prefixed(FileDialogMemory::Kind kind, const char *key, const QString &tag)
 {
-    return (kind == FileDialogMemory::Kind::Save ? QStringLiteral("S") : QString()) + QLatin1String(key) + tag;
+    return (kind == FileDialogMemory::Kind::Save ? QStringLiteral("S") : QString()) +
+           QLatin1String(key) + tag;
 }
 
 QString withSlash(const QString &folder)
@@ -22,9 +23,18 @@ QString withSlash(const QString &folder)
 
 } // namespace
 
-QString FileDialogMemory::folderKey(Kind kind, const QString &tag) { return prefixed(kind, "LOP", tag); }
-QString FileDialogMemory::fileNameKey(Kind kind, const QString &tag) { return prefixed(kind, "LFN", tag); }
-QString FileDialogMemory::filterIndexKey(Kind kind, const QString &tag) { return prefixed(kind, "FI", tag); }
+QString FileDialogMemory::folderKey(Kind kind, const QString &tag)
+{
+    return prefixed(kind, "LOP", tag);
+}
+QString FileDialogMemory::fileNameKey(Kind kind, const QString &tag)
+{
+    return prefixed(kind, "LFN", tag);
+}
+QString FileDialogMemory::filterIndexKey(Kind kind, const QString &tag)
+{
+    return prefixed(kind, "FI", tag);
+}
 
 FileDialogMemory::Entry FileDialogMemory::read(const TIniFile &ini, Kind kind, const QString &tag,
                                                const QString &programFolder)
@@ -55,8 +65,8 @@ void FileDialogMemory::write(TIniFile &ini, Kind kind, const QString &tag, const
     ini.WriteInteger(kFiles, filterIndexKey(kind, tag), filterIndex);
 }
 
-void FileDialogMemory::write(const QString &iniPath, Kind kind, const QString &tag, const QString &chosenPath,
-                             int filterIndex)
+void FileDialogMemory::write(const QString &iniPath, Kind kind, const QString &tag,
+                             const QString &chosenPath, int filterIndex)
 {
     TIniFile ini(iniPath);
     write(ini, kind, tag, chosenPath, filterIndex);

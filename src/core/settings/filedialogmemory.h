@@ -10,7 +10,8 @@ class TIniFile;
 class FileDialogMemory
 {
 public:
-    enum class Kind {
+    enum class Kind
+    {
         Open, // keys LOP, LFN, FI + tag
         Save, // keys SLOP, SLFN, SFI + tag
     };
@@ -29,9 +30,11 @@ public:
     // The remembered values; a folder stored as "[none]" or empty (nothing remembered yet)
     // is the program's folder.
     static Entry read(const TIniFile &ini, Kind kind, const QString &tag, const QString &programFolder);
-    static Entry read(const QString &iniPath, Kind kind, const QString &tag, const QString &programFolder);
+    static Entry read(const QString &iniPath, Kind kind, const QString &tag,
+                      const QString &programFolder);
     // Remembers the folder and name of the file the user chose, and the filter index.
-    static void write(TIniFile &ini, Kind kind, const QString &tag, const QString &chosenPath, int filterIndex);
+    static void write(TIniFile &ini, Kind kind, const QString &tag, const QString &chosenPath,
+                      int filterIndex);
     static void write(const QString &iniPath, Kind kind, const QString &tag, const QString &chosenPath,
                       int filterIndex);
 };

@@ -2,15 +2,24 @@
 
 namespace {
 
-QVariant defaultOf(bool value) { return QVariant(value); }
-QVariant defaultOf(int value) { return QVariant(value); }
-QVariant defaultOf(const char *value) { return QVariant(QString::fromUtf8(value)); }
+QVariant defaultOf(bool value)
+{
+    return QVariant(value);
+}
+QVariant defaultOf(int value)
+{
+    return QVariant(value);
+}
+QVariant defaultOf(const char *value)
+{
+    return QVariant(QString::fromUtf8(value));
+}
 
 std::vector<KeyInfo> buildTable()
 {
     std::vector<KeyInfo> table;
-#define TABVOU_KEY_ROW(id, section, name, type, def, owner)                                                  \
-    table.push_back(KeyInfo{Key::id, QStringLiteral(section), QStringLiteral(name), KeyType::type,           \
+#define TABVOU_KEY_ROW(id, section, name, type, def, owner)                                             \
+    table.push_back(KeyInfo{Key::id, QStringLiteral(section), QStringLiteral(name), KeyType::type,      \
                             defaultOf(def), KeyOwner::owner});
     TABVOU_SETTINGS_KEYS(TABVOU_KEY_ROW)
 #undef TABVOU_KEY_ROW
@@ -25,9 +34,15 @@ const std::vector<KeyInfo> &settingsKeys()
     return table;
 }
 
-const KeyInfo &keyInfo(Key key) { return settingsKeys()[std::size_t(key)]; }
+const KeyInfo &keyInfo(Key key)
+{
+    return settingsKeys()[std::size_t(key)];
+}
 
-int settingsKeyCount() { return int(settingsKeys().size()); }
+int settingsKeyCount()
+{
+    return int(settingsKeys().size());
+}
 
 std::optional<Key> findSettingsKey(const QString &section, const QString &name)
 {

@@ -64,10 +64,19 @@ SettingsLocation::SettingsLocation(const QString &programFolder)
 {
 }
 
-QString SettingsLocation::iniName() { return QStringLiteral("tabvou.ini"); }
-QString SettingsLocation::historyName() { return QStringLiteral("tabvou.dat"); }
+QString SettingsLocation::iniName()
+{
+    return QStringLiteral("tabvou.ini");
+}
+QString SettingsLocation::historyName()
+{
+    return QStringLiteral("tabvou.dat");
+}
 
-QString SettingsLocation::portableMarkerPath() const { return programFolder_ + QStringLiteral("_pini.dat"); }
+QString SettingsLocation::portableMarkerPath() const
+{
+    return programFolder_ + QStringLiteral("_pini.dat");
+}
 
 QString SettingsLocation::portableLabel() const
 {
@@ -98,7 +107,10 @@ void SettingsLocation::writePortableMarker() const
     marker.WriteBool(QStringLiteral("Options"), QStringLiteral("Portable"), portable_);
 }
 
-void SettingsLocation::start(Prompter &prompter) { SetPortable(readPortableMarker(), prompter); }
+void SettingsLocation::start(Prompter &prompter)
+{
+    SetPortable(readPortableMarker(), prompter);
+}
 
 void SettingsLocation::SetPortable(bool portable, Prompter &prompter)
 {
@@ -140,7 +152,8 @@ void SettingsLocation::moveFromOldFolder(const QString &oldFolder) const
     QFile::remove(temp);
     if (!QFile::copy(oldIni, temp))
         return;
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(iniFileName_).constData()) != 0) {
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(iniFileName_).constData()) !=
+        0) {
         QFile::remove(temp);
         return;
     }
@@ -180,8 +193,8 @@ void SettingsLocation::deleteTemporaryFiles() const
         return;
     // "tmp*.*" matches names without a dot too, so every name that begins with "tmp".
     const QDir dir(workFolder_);
-    const auto entries =
-        dir.entryInfoList({QStringLiteral("tmp*")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const auto entries = dir.entryInfoList(
+        {QStringLiteral("tmp*")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries)
         if (!entry.isDir())
             QFile::remove(entry.absoluteFilePath());

@@ -13,7 +13,10 @@
 
 namespace {
 
-bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // The section a header line names, or nullopt when the line is no header.
 std::optional<QStringView> headerName(QStringView line)
@@ -260,7 +263,8 @@ void TIniFile::WriteFloat(const QString &Section, const QString &Ident, double V
     WriteString(Section, Ident, numberLocale().toString(Value, 'g', QLocale::FloatingPointShortest));
 }
 
-QDateTime TIniFile::ReadDate(const QString &Section, const QString &Ident, const QDateTime &Default) const
+QDateTime TIniFile::ReadDate(const QString &Section, const QString &Ident,
+                             const QDateTime &Default) const
 {
     const QString text = ReadString(Section, Ident, QString()).trimmed();
     if (text.isEmpty())
@@ -299,8 +303,9 @@ IniFont TIniFile::ReadFont(const QString &Section, const QString &Ident, const Q
 
 void TIniFile::WriteFont(const QString &Section, const QString &Ident, const IniFont &Font)
 {
-    WriteString(Section, Ident,
-                QStringLiteral("%1,%2,%3,%4").arg(Font.name).arg(Font.size).arg(Font.colour).arg(Font.charset));
+    WriteString(
+        Section, Ident,
+        QStringLiteral("%1,%2,%3,%4").arg(Font.name).arg(Font.size).arg(Font.colour).arg(Font.charset));
 }
 
 void TIniFile::EraseSection(const QString &Section)

@@ -80,7 +80,8 @@ public:
     // "name,size,colour,charset" with decimal numbers (a name may itself hold commas: the
     // numbers are the last three parts). A missing key reads Default instead; text that is
     // not a font gives Tahoma, size 8, black, character set 0.
-    IniFont ReadFont(const QString &Section, const QString &Ident, const QString &Default = QString()) const;
+    IniFont ReadFont(const QString &Section, const QString &Ident,
+                     const QString &Default = QString()) const;
     void WriteFont(const QString &Section, const QString &Ident, const IniFont &Font);
 
     // Removes the section's header and its lines up to the next header; saves.
