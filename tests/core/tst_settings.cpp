@@ -224,8 +224,8 @@ private slots:
         const QStringList kept{"lcolwidth=%1", "count=6",        "width0=11",
                                "width5=55",    "lsetcolwidth=1", "iCW=100"};
         QTest::newRow("on, Browse") << true << true
-                                    << QStringList{"lcolwidth=1", "lsetcolwidth=1", "iCW=100",
-                                                   "count=2",     "width0=90",      "width1=140"};
+                                    << QStringList{"lcolwidth=1", "count=2",        "width0=90",
+                                                   "width1=140",  "lsetcolwidth=1", "iCW=100"};
         QTest::newRow("on, busy") << true << false << kept;
         QTest::newRow("off, Browse") << false << true << kept;
     }

@@ -231,16 +231,9 @@ void AppSettings::save(const QString &iniPath) const
             continue;
         case Key::lcolwidth:
             if (rewriteWidths)
-                ini.EraseSection(kColwidthSection);
-            writeKey(ini, info.key, value(info.key));
-            continue;
-        case Key::iCW:
-            writeKey(ini, info.key, value(info.key));
-            if (rewriteWidths) {
-                ini.WriteInteger(kColwidthSection, QStringLiteral("count"), int(columnWidths_.size()));
-                for (int k = 0; k < columnWidths_.size(); ++k)
-                    writeColumnWidth(ini, k, columnWidths_[k]);
-            }
+                writeColumnWidths(ini, boolValue(Key::lcolwidth), columnWidths_);
+            else
+                writeKey(ini, info.key, value(info.key));
             continue;
         case Key::charset:
             // Two lists share this key; the second write is the one that stays.
