@@ -2,6 +2,7 @@
 
 #include "document/document.h"
 #include "grid/csvlistmodel.h"
+#include "grid/gridcolors.h"
 #include "grid/csvlistview.h"
 
 #include <QAbstractItemModelTester>
@@ -71,6 +72,8 @@ private slots:
     void textAtColumnAndRow();
     void autoSizeTakesTheWidestCell();
     void rowCountFollowsTheLines();
+    void storedColoursPaint_data();
+    void storedColoursPaint();
 };
 
 void TestCsvListView::modelPassesTheModelTester()
@@ -402,6 +405,29 @@ void TestCsvListView::rowCountFollowsTheLines()
     grid.document.lines().set(0, "changed,row");
     grid.model.refreshRows();
     QCOMPARE(grid.model.data(grid.model.index(0, 0)).toString(), QStringLiteral("changed"));
+}
+
+void TestCsvListView::storedColoursPaint_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QColor>("painted");
+
+    QPalette palette;
+    QTest::newRow("grid background") << 0x00E1FFFF << QColor(0xFF, 0xFF, 0xE1);
+    QTest::newRow("red in the low byte") << 0x000000FF << QColor(Qt::red);
+    QTest::newRow("window") << int(0xFF000005) << palette.color(QPalette::Base);
+    QTest::newRow("tool tip background") << int(0xFF000018) << palette.color(QPalette::ToolTipBase);
+    QTest::newRow("highlight") << int(0xFF00000D) << palette.color(QPalette::Highlight);
+    QTest::newRow("none") << 0x1FFFFFFF << QColor(Qt::green);
+}
+
+void TestCsvListView::storedColoursPaint()
+{
+    QFETCH(int, stored);
+    QFETCH(QColor, painted);
+    QCOMPARE(paintColor(stored, QPalette(), Qt::green), painted);
+    if (stored >= 0 && stored <= 0xFFFFFF)
+        QCOMPARE(storedColor(painted), stored);
 }
 
 QTEST_MAIN(TestCsvListView)

@@ -9,7 +9,9 @@
 #include "grid/columnlists.h"
 #include "grid/csvlistmodel.h"
 #include "grid/gridcontroller.h"
+#include "grid/gridsettings.h"
 #include "grid/sortlistbox.h"
+#include "settings/appsettings.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -129,6 +131,7 @@ private slots:
     void keysActOnlyWhileBrowsing();
     void fontDialogSetsTheGridFont();
     void clickSetsTheCurrentRecordRow();
+    void settingsKeysReachTheGrid();
 };
 
 void TestGridController::fiveColumnFileShowsFiveColumns()
@@ -937,6 +940,40 @@ void TestGridController::clickSetsTheCurrentRecordRow()
     QTest::keyClick(f.view(), Qt::Key_Down);
     QCOMPARE(f.grid.currentRecordRow(), 1);
     QCOMPARE(f.grid.searchStartRow(), 0);
+}
+
+void TestGridController::settingsKeysReachTheGrid()
+{
+    AppSettings app;
+    app.setValue(Key::OColor, "clYellow");
+    app.setValue(Key::EColor, "$00FFFFFF");
+    app.setValue(Key::BGColor, "clWindow");
+    app.setValue(Key::GL, false);
+    app.setValue(Key::fontLVH, -17);
+    app.setValue(Key::Colstart, 0);
+    app.setValue(Key::spColWidth, 66);
+    app.setValue(Key::nls, "42");
+    Fixture f;
+    f.grid.applySettings(gridSettingsFrom(app));
+    f.load({"a,b", "c,d"});
+    const CsvListModel *m = f.grid.model();
+    QCOMPARE(m->data(m->index(1, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+    QCOMPARE(m->data(m->index(0, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::white));
+    QCOMPARE(f.view()->backgroundColor(), f.view()->palette().color(QPalette::Base));
+    QVERIFY(!f.view()->gridLines());
+    QCOMPARE(f.view()->font().pixelSize(), 17);
+    QCOMPARE(f.captions(), (QStringList{"Column 0", "Column 1"}));
+    QCOMPARE(f.grid.spColWidth()->value(), 66);
+
+    f.grid.edLineNumber()->setText(QStringLiteral("2"));
+    f.grid.spColWidth()->setValue(70);
+    AppSettings back;
+    storeGridSettings(f.grid.settings(), back);
+    QCOMPARE(back.stringValue(Key::edLineNumber), QStringLiteral("2"));
+    QCOMPARE(back.intValue(Key::spColWidth), 70);
+    QCOMPARE(back.stringValue(Key::nls), QStringLiteral("42"));
+    QCOMPARE(back.intValue(Key::fontLVH), -17);
+    QCOMPARE(back.boolValue(Key::GL), false);
 }
 
 QTEST_MAIN(TestGridController)

@@ -1,72 +1,62 @@
 #include "gridcolors.h"
 
-#include "common/colortext.h"
-
 namespace {
 
+constexpr quint32 kNone = 0x1FFFFFFF;
+constexpr quint32 kDefault = 0x20000000;
+
+// The system colours by their number.
 QColor systemColor(int index, const QPalette &palette)
 {
-    using namespace ColorValue;
     switch (index) {
-    case Window:
-    case Menu:
-    case MenuBar:
+    case 5:  // window
+    case 4:  // menu
+    case 30: // menu bar
         return palette.color(QPalette::Base);
-    case WindowText:
-    case MenuText:
-    case CaptionText:
+    case 8: // window text
+    case 7: // menu text
+    case 9: // caption text
         return palette.color(QPalette::Text);
-    case Highlight:
-    case MenuHighlight:
-    case ActiveCaption:
-    case GradientActiveCaption:
-    case HotLight:
+    case 13: // highlight
+    case 29: // menu highlight
+    case 2:  // active caption
+    case 27: // gradient of the active caption
+    case 26: // hot light
         return palette.color(QPalette::Highlight);
-    case HighlightText:
+    case 14: // highlighted text
         return palette.color(QPalette::HighlightedText);
-    case BtnFace:
-    case Background:
-    case AppWorkSpace:
-    case ScrollBar:
-    case ActiveBorder:
-    case InactiveBorder:
-    case InactiveCaption:
-    case GradientInactiveCaption:
-        return palette.color(QPalette::Button);
-    case BtnText:
+    case 18: // button text
         return palette.color(QPalette::ButtonText);
-    case BtnShadow:
+    case 16: // button shadow
         return palette.color(QPalette::Mid);
-    case DkShadow3D:
-    case WindowFrame:
+    case 21: // dark 3D shadow
+    case 6:  // window frame
         return palette.color(QPalette::Shadow);
-    case BtnHighlight:
-    case Light3D:
+    case 20: // button highlight
+    case 22: // 3D light
         return palette.color(QPalette::Light);
-    case GrayText:
-    case InactiveCaptionText:
+    case 17: // grey text
+    case 19: // inactive caption text
         return palette.color(QPalette::Disabled, QPalette::Text);
-    case InfoText:
+    case 23: // tool tip text
         return palette.color(QPalette::ToolTipText);
-    case InfoBk:
+    case 24: // tool tip background
         return palette.color(QPalette::ToolTipBase);
-    default:
-        return palette.color(QPalette::Base);
+    default: // button face, background, work space, borders, inactive captions, scroll bar
+        return palette.color(QPalette::Button);
     }
 }
 
 } // namespace
 
-QColor paintColor(quint32 value, const QPalette &palette, const QColor &fallback)
+QColor paintColor(int value, const QPalette &palette, const QColor &fallback)
 {
-    if (value == ColorValue::none || value == ColorValue::standard)
+    const auto v = quint32(value);
+    if (v == kNone || v == kDefault)
         return fallback;
-    if (ColorValue::isSystem(value))
-        return systemColor(ColorValue::systemIndex(value), palette);
-    return QColor(ColorValue::red(value), ColorValue::green(value), ColorValue::blue(value));
+    if ((v & 0xFF000000u) == 0xFF000000u)
+        return systemColor(int(v & 0xFFu), palette);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-quint32 storedColor(const QColor &color)
-{
-    return ColorValue::rgb(color.red(), color.green(), color.blue());
-}
+int storedColor(const QColor &color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }

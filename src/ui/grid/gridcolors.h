@@ -3,8 +3,9 @@
 #include <QColor>
 #include <QPalette>
 
-// The colour a stored colour value paints with. System colours follow the desktop's
+// The colour a stored colour value (0x00BBGGRR, as the settings keep it) paints with.
+// System colours (0xFF in the top byte, their number in the low byte) follow the desktop's
 // palette; "clNone" and "clDefault" give fallback.
-QColor paintColor(quint32 value, const QPalette &palette, const QColor &fallback = QColor());
+QColor paintColor(int value, const QPalette &palette, const QColor &fallback = QColor());
 // The stored value of a colour picked on screen (always a plain RGB value).
-quint32 storedColor(const QColor &color);
+int storedColor(const QColor &color);

@@ -7,15 +7,15 @@
 struct GridSettings
 {
     // Colours in the stored 0x00BBGGRR layout.
-    quint32 bgColor = 0x00E1FFFF;   // "BGColor": the grid's background
-    quint32 oddColor = 0x00C1FFFF;  // "OColor": the 2nd, 4th, ... row
-    quint32 evenColor = 0x00E1FFFE; // "EColor": the other rows
+    int bgColor = 0x00E1FFFF;   // "BGColor": the grid's background
+    int oddColor = 0x00C1FFFF;  // "OColor": the 2nd, 4th, ... row
+    int evenColor = 0x00E1FFFE; // "EColor": the other rows
     bool evenOdd = true;            // "evenodd"
     bool gridLines = true;          // "GL"
     QString fontName = QStringLiteral("Courier New"); // "fontLV"
     int fontHeight = -13;           // "fontLVH": negative is the character height in pixels
-    quint32 matchText = 255;        // "clTextColor"
-    quint32 matchBackground = 65535; // "clBGColor"
+    int matchText = 255;        // "clTextColor"
+    int matchBackground = 65535; // "clBGColor"
 
     int defaultColumnWidth = 150;   // "colwidth"
     bool saveColumnWidths = false;  // "lcolwidth"
@@ -33,3 +33,9 @@ struct GridSettings
     QString columnNumber = QStringLiteral("1");  // "edColNumber"
     QString lastGotoLine = QStringLiteral("10"); // "nls"
 };
+
+class AppSettings;
+
+// The grid's keys as the settings hold them, and back.
+GridSettings gridSettingsFrom(const AppSettings &settings);
+void storeGridSettings(const GridSettings &grid, AppSettings &settings);
