@@ -31,7 +31,8 @@ int main(int argc, char *argv[])
     std::remove(copy.c_str());
 
     LoadedText text;
-    if (readCsvFile(QString::fromStdString(path), 1, *CodePage::get(1252), text).status != LoadStatus::Ok) {
+    if (readCsvFile(QString::fromStdString(path), 1, *CodePage::get(1252), text).status !=
+        LoadStatus::Ok) {
         std::fprintf(stderr, "load failed\n");
         return 1;
     }
@@ -61,12 +62,13 @@ int main(int argc, char *argv[])
         errors = outcome.errors;
     }
 
-    std::printf("file: %.0f MB, %zu lines, %zu columns, %d short lines\n", bench::mb(size), document.lineCount(),
-                order.size(), errors);
+    std::printf("file: %.0f MB, %zu lines, %zu columns, %d short lines\n", bench::mb(size),
+                document.lineCount(), order.size(), errors);
     std::printf("cp:                   %8.3f s  %7.0f MB/s\n", cp, bench::mb(size) / cp);
-    std::printf("set new column order: %8.3f s  %7.0f MB/s  ratio to cp %.1f  (budget >= 100 MB/s)\n", best,
-                bench::mb(size) / best, best / cp);
-    std::printf("peak RSS: %.2f x file size after loading, %.2f x during the rewrite (old lines, snapshot, new lines)\n",
+    std::printf("set new column order: %8.3f s  %7.0f MB/s  ratio to cp %.1f  (budget >= 100 MB/s)\n",
+                best, bench::mb(size) / best, best / cp);
+    std::printf("peak RSS: %.2f x file size after loading, %.2f x during the rewrite (old lines, "
+                "snapshot, new lines)\n",
                 double(bytesBefore) / double(size), double(bench::peakRss()) / double(size));
     return 0;
 }

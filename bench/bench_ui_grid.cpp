@@ -183,16 +183,19 @@ int main(int argc, char *argv[])
         split += bench::now() - t1;
     }
 
-    std::printf("file: %.0f MB, %d lines, %d columns, %d rows on a 1280 x 800 screen (%lld)\n", bench::mb(size),
-                lines, columns, visible, sink % 10);
+    std::printf("file: %.0f MB, %d lines, %d columns, %d rows on a 1280 x 800 screen (%lld)\n",
+                bench::mb(size), lines, columns, visible, sink % 10);
     std::printf("engine load:              %8.3f s\n", load);
-    std::printf("load + grid + 1st screen: %8.3f s  ratio to the load %.2f  (budget <= 1.2; grid build and "
-                "paint %.1f ms)\n",
-                firstScreen, firstScreen / load, build * 1000);
-    std::printf("scroll to a row + paint:  %8.3f ms per screen on %d lines, %.3f ms on 1000 lines, ratio %.2f "
-                "(budget: no growth)\n",
-                paintBig * 1000, lines, paintSmall * 1000, paintBig / paintSmall);
-    std::printf("a screen's row texts:     %8.1f us, splitting the same lines %.1f us, ratio %.2f (budget <= 1)\n",
+    std::printf(
+        "load + grid + 1st screen: %8.3f s  ratio to the load %.2f  (budget <= 1.2; grid build and "
+        "paint %.1f ms)\n",
+        firstScreen, firstScreen / load, build * 1000);
+    std::printf(
+        "scroll to a row + paint:  %8.3f ms per screen on %d lines, %.3f ms on 1000 lines, ratio %.2f "
+        "(budget: no growth)\n",
+        paintBig * 1000, lines, paintSmall * 1000, paintBig / paintSmall);
+    std::printf("a screen's row texts:     %8.1f us, splitting the same lines %.1f us, ratio %.2f "
+                "(budget <= 1)\n",
                 produce / screens * 1e6, split / screens * 1e6, produce / split);
     std::printf("peak RSS: %.2f x file size\n", double(bench::peakRss()) / double(size));
     return 0;

@@ -24,9 +24,15 @@ inline QStringList linesOf(const LineStore &store)
     return list;
 }
 
-inline QStringList linesOf(const Document &document) { return linesOf(document.lines()); }
+inline QStringList linesOf(const Document &document)
+{
+    return linesOf(document.lines());
+}
 
 // Replaces the document's lines.
-inline void setLines(Document &document, const QStringList &lines) { document.lines() = storeOf(lines); }
+inline void setLines(Document &document, const QStringList &lines)
+{
+    document.lines() = storeOf(lines);
+}
 
 } // namespace testsupport

@@ -35,8 +35,8 @@ void TestColumnOrder::reorders_data()
     QTest::newRow("values are requoted")
         << QStringList{R"("x,y",b,"say ""hi""")"} << QList<int>{1, 2, 0} << "," << false
         << QStringList{R"(b,"say ""hi""","x,y")"} << QStringList{};
-    QTest::newRow("quote mode quotes every value")
-        << QStringList{"a,b"} << QList<int>{1, 0} << "," << true << QStringList{R"("b","a")"} << QStringList{};
+    QTest::newRow("quote mode quotes every value") << QStringList{"a,b"} << QList<int>{1, 0} << ","
+                                                   << true << QStringList{R"("b","a")"} << QStringList{};
     QTest::newRow("other separator") << QStringList{"a;b;c"} << QList<int>{1, 2, 0} << ";" << false
                                      << QStringList{"b;c;a"} << QStringList{};
     QTest::newRow("trimmed on write") << QStringList{" a , b "} << QList<int>{1, 0} << "," << false
@@ -44,9 +44,8 @@ void TestColumnOrder::reorders_data()
     // A short line keeps every value in its column: the missing field becomes empty.
     QTest::newRow("short line") << QStringList{"a,b,c", "x,y"} << QList<int>{2, 0, 1} << "," << false
                                 << QStringList{"c,a,b", ",x,y"} << QStringList{"Row 2: x,y"};
-    QTest::newRow("two fields missing")
-        << QStringList{"x"} << QList<int>{2, 1, 0} << "," << false << QStringList{",,x"}
-        << QStringList{"Row 1: x", "Row 1: x"};
+    QTest::newRow("two fields missing") << QStringList{"x"} << QList<int>{2, 1, 0} << "," << false
+                                        << QStringList{",,x"} << QStringList{"Row 1: x", "Row 1: x"};
     // Fields past the grid's columns stay where they were.
     QTest::newRow("long line") << QStringList{"a,b", "1,2,3,4"} << QList<int>{1, 0} << "," << false
                                << QStringList{"b,a", "2,1,3,4"} << QStringList{};
@@ -89,7 +88,8 @@ void TestColumnOrder::stopLeavesLinesAlone()
     QVERIFY(outcome.stopped);
     QCOMPARE(linesOf(store), linesOf(before));
     // The very same text, not a copy: nothing was written.
-    QCOMPARE(static_cast<const void *>(store.line(0).data()), static_cast<const void *>(before.line(0).data()));
+    QCOMPARE(static_cast<const void *>(store.line(0).data()),
+             static_cast<const void *>(before.line(0).data()));
 }
 
 void TestColumnOrder::progressReachesTheEnd()

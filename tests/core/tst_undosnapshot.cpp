@@ -6,7 +6,6 @@
 
 using testsupport::linesOf;
 
-
 // The one undo slot of the document: what taking and restoring a snapshot keep and drop.
 class TestUndoSnapshot : public QObject
 {

@@ -11,7 +11,13 @@
 class FakeGridHost : public GridHost
 {
 public:
-    enum class Mode { Inactive, Browse, Edit, Save };
+    enum class Mode
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Save
+    };
 
     ScriptedPrompter prompts;
     Mode mode = Mode::Inactive;
@@ -67,7 +73,10 @@ public:
     void addErrorLine(const QString &line) override { errorList << line; }
     void showErrorList() override { ++errorListShown; }
     void reportFailure(bool) override { ++failures; }
-    int savedColumnWidth(int column, int fallback) override { return savedWidths.value(column, fallback); }
+    int savedColumnWidth(int column, int fallback) override
+    {
+        return savedWidths.value(column, fallback);
+    }
     void writeSavedColumnWidth(int column, int width) override { savedWidths[column] = width; }
     void rewriteColumnWidths(const QList<int> &widths, bool saveWidths) override
     {

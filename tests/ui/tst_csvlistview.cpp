@@ -2,8 +2,8 @@
 
 #include "document/document.h"
 #include "grid/csvlistmodel.h"
-#include "grid/gridcolors.h"
 #include "grid/csvlistview.h"
+#include "grid/gridcolors.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -155,10 +155,12 @@ void TestCsvListView::rowColours()
         grid.model.setRowFilter([](int, const TNewCSV &fields) { return fields.field(0) == "hit"; });
     for (int row = 0; row < 4; ++row) {
         const QModelIndex index = grid.model.index(row, 1);
-        QCOMPARE(grid.model.data(index, Qt::BackgroundRole).value<QBrush>().color(), backgrounds.at(row));
+        QCOMPARE(grid.model.data(index, Qt::BackgroundRole).value<QBrush>().color(),
+                 backgrounds.at(row));
         QCOMPARE(grid.model.data(index, Qt::FontRole).value<QFont>().bold(), bold.at(row));
         if (bold.at(row))
-            QCOMPARE(grid.model.data(index, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+            QCOMPARE(grid.model.data(index, Qt::ForegroundRole).value<QBrush>().color(),
+                     QColor(Qt::red));
     }
 }
 

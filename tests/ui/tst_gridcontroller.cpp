@@ -1,5 +1,5 @@
-#include "../testsupport.h"
 #include "../linesupport.h"
+#include "../testsupport.h"
 #include "fakegridhost.h"
 
 #include "document/document.h"
@@ -59,7 +59,8 @@ struct Fixture
         for (const QString &l : lines)
             text.lines.append(l.toStdString());
         document.adopt(std::move(text));
-        grid.PopulateListView(name, document.lineCount() ? document.lines().front() : std::string_view());
+        grid.PopulateListView(name,
+                              document.lineCount() ? document.lines().front() : std::string_view());
     }
     void loadFile(const QString &path)
     {
@@ -148,9 +149,12 @@ void TestGridController::fiveColumnFileShowsFiveColumns()
     QVERIFY(f.view()->isRowSelected(0));
     // Rows alternate their colours.
     const CsvListModel *m = f.grid.model();
-    QCOMPARE(m->data(m->index(0, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(0xFE, 0xFF, 0xE1));
-    QCOMPARE(m->data(m->index(1, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(0xFF, 0xFF, 0xC1));
-    QCOMPARE(m->data(m->index(2, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(0xFE, 0xFF, 0xE1));
+    QCOMPARE(m->data(m->index(0, 0), Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(0xFE, 0xFF, 0xE1));
+    QCOMPARE(m->data(m->index(1, 0), Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(0xFF, 0xFF, 0xC1));
+    QCOMPARE(m->data(m->index(2, 0), Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(0xFE, 0xFF, 0xE1));
     QCOMPARE(m->data(m->index(3, 4)).toString(), QStringLiteral("10"));
 }
 
@@ -192,7 +196,8 @@ void TestGridController::everyListHoldsTheColumns()
 void TestGridController::modelOfALoadedFilePassesTheTester()
 {
     Fixture f;
-    QAbstractItemModelTester tester(f.grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(f.grid.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     f.loadFile(testsupport::dataPath(QStringLiteral("five_columns.csv")));
     f.dragHeader(4, 0);
     f.grid.BtnSaveNCOClick();
@@ -306,7 +311,8 @@ void TestGridController::saveColumnWidthsReminds()
     QCOMPARE(f.host.savedWidths, (QMap<int, int>{{0, 150}, {1, 77}}));
     QCOMPARE(f.host.savedSwitch, saveWidths);
     QCOMPARE(f.host.prompts.messages(),
-             saveWidths ? QStringList{} : QStringList{"Please enable [save column widths] in menu [options][view]"});
+             saveWidths ? QStringList{}
+                        : QStringList{"Please enable [save column widths] in menu [options][view]"});
 }
 
 void TestGridController::setColWidthResetsEveryColumn()
@@ -370,7 +376,8 @@ void TestGridController::hideNeedsACheckAndBrowsing()
 void TestGridController::autoSizeSkipsHiddenColumns()
 {
     Fixture f;
-    f.load({"a,bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb,c", "1,2,3"});
+    f.load({"a,bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb,c",
+            "1,2,3"});
     f.view()->setColumnWidth(2, 0);
     QSignalSpy running(&f.grid, &GridController::autoSizeRunning);
     f.grid.AutoSizeCols();
@@ -378,7 +385,8 @@ void TestGridController::autoSizeSkipsHiddenColumns()
     QCOMPARE(f.widths().at(0), fm.horizontalAdvance(QStringLiteral("a")) + 20);
     QVERIFY(f.widths().at(1) > 300);
     QCOMPARE(f.widths().at(2), 0);
-    QCOMPARE(f.host.hints, (QStringList{"moment processing column 1 ...", "moment processing column 2 ...", ""}));
+    QCOMPARE(f.host.hints,
+             (QStringList{"moment processing column 1 ...", "moment processing column 2 ...", ""}));
     QCOMPARE(running.count(), 2);
     QVERIFY(!f.host.stopButton);
     QCOMPARE(f.host.mode, Mode::Browse);
@@ -412,7 +420,8 @@ void TestGridController::newColumnOrderAndUndo()
     QVERIFY(f.document.ldbChanged());
     QCOMPARE(f.view()->columnTags(), (QList<int>{0, 1, 2}));
     QCOMPARE(f.grid.model()->data(f.grid.model()->index(0, 0)).toString(), QStringLiteral("c"));
-    QCOMPARE(f.host.modes.mid(f.host.modes.size() - 3), (QList<Mode>{Mode::Save, Mode::Browse, Mode::Browse}));
+    QCOMPARE(f.host.modes.mid(f.host.modes.size() - 3),
+             (QList<Mode>{Mode::Save, Mode::Browse, Mode::Browse}));
     QVERIFY(f.document.hasSnapshot());
 
     f.grid.BtnUndoClick();
@@ -612,7 +621,8 @@ void TestGridController::checkListMenu()
         box->setChecked(2, true);
     }
     // The press on the list tells the menu which list it is about.
-    QTest::mousePress(target->viewport(), Qt::RightButton, {}, target->visualItemRect(target->item(1)).center());
+    QTest::mousePress(target->viewport(), Qt::RightButton, {},
+                      target->visualItemRect(target->item(1)).center());
     QCOMPARE(f.grid.lists()->menuTag(), 2);
     QMenu *menu = f.grid.lists()->checkListMenu();
     QAction *item = nullptr;

@@ -9,15 +9,19 @@
 // Where the grid's column captions come from.
 struct CaptionOptions
 {
-    bool useStartRow = false;   // "Use Start Row as Column Captions"
-    bool numberPrefix = false;  // "with Number Prefix"
+    bool useStartRow = false;  // "Use Start Row as Column Captions"
+    bool numberPrefix = false; // "with Number Prefix"
     QString prefix = QStringLiteral("Column");
-    int colstart = 1;           // the number of the first generic caption: 1 or 0
+    int colstart = 1; // the number of the first generic caption: 1 or 0
 };
 
 // Whether start-row fields lose their surrounding blanks. The grid build trims them; a
 // later caption refresh shows the fields as they stand.
-enum class CaptionTrim { Trim, Keep };
+enum class CaptionTrim
+{
+    Trim,
+    Keep
+};
 
 // The text without the characters of code 32 and below at both ends.
 QString trimBlanks(const QString &text);

@@ -5,8 +5,9 @@
 
 #include <string>
 
-ColumnOrderOutcome applyColumnOrder(LineStore &lines, std::span<const int> order, std::string_view separator,
-                                    const WriteOptions &options, OperationContext &context)
+ColumnOrderOutcome applyColumnOrder(LineStore &lines, std::span<const int> order,
+                                    std::string_view separator, const WriteOptions &options,
+                                    OperationContext &context)
 {
     ColumnOrderOutcome outcome;
     TNewCSV splitter;

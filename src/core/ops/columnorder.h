@@ -21,5 +21,6 @@ struct ColumnOrderOutcome
 // Stop leaves the document exactly as it was. A line that lacks a field the order asks for
 // gets an empty field in that position (its other values keep their columns) and is
 // reported as "Row N: line". Fields beyond the order's length stay where they were.
-ColumnOrderOutcome applyColumnOrder(LineStore &lines, std::span<const int> order, std::string_view separator,
-                                    const WriteOptions &options, OperationContext &context);
+ColumnOrderOutcome applyColumnOrder(LineStore &lines, std::span<const int> order,
+                                    std::string_view separator, const WriteOptions &options,
+                                    OperationContext &context);

@@ -10,7 +10,10 @@ struct NamedColour
     int value;
 };
 
-constexpr int systemColour(int index) { return int(0xFF000000u | unsigned(index)); }
+constexpr int systemColour(int index)
+{
+    return int(0xFF000000u | unsigned(index));
+}
 
 // The colour constants a settings file may name, in 00BBGGRR. Where two names share a
 // value, the first one is the one written. The system colours (window, highlight, ...)

@@ -12,24 +12,43 @@ namespace {
 
 const QString kCheckColumns = QStringLiteral("check the columns to operate on");
 
-ColumnListInfo checkEntry(const char *name, const char *page, const char *group, const char *label, int tag,
-                     const QString &hint = kCheckColumns, bool sharedMenu = true)
+ColumnListInfo checkEntry(const char *name, const char *page, const char *group, const char *label,
+                          int tag, const QString &hint = kCheckColumns, bool sharedMenu = true)
 {
-    return {QLatin1String(name), ColumnListKind::CheckList, QLatin1String(page), QLatin1String(group),
-            QLatin1String(label), tag, hint, sharedMenu};
+    return {QLatin1String(name),
+            ColumnListKind::CheckList,
+            QLatin1String(page),
+            QLatin1String(group),
+            QLatin1String(label),
+            tag,
+            hint,
+            sharedMenu};
 }
 
 ColumnListInfo comboEntry(const char *name, const char *page, const char *group, const char *label,
-                     const QString &hint = QString())
+                          const QString &hint = QString())
 {
-    return {QLatin1String(name), ColumnListKind::Combo, QLatin1String(page), QLatin1String(group),
-            QLatin1String(label), -1, hint, false};
+    return {QLatin1String(name),
+            ColumnListKind::Combo,
+            QLatin1String(page),
+            QLatin1String(group),
+            QLatin1String(label),
+            -1,
+            hint,
+            false};
 }
 
-ColumnListInfo listEntry(const char *name, const char *page, const char *group, const char *label, int tag)
+ColumnListInfo listEntry(const char *name, const char *page, const char *group, const char *label,
+                         int tag)
 {
-    return {QLatin1String(name), ColumnListKind::List, QLatin1String(page), QLatin1String(group),
-            QLatin1String(label), tag, QString(), false};
+    return {QLatin1String(name),
+            ColumnListKind::List,
+            QLatin1String(page),
+            QLatin1String(group),
+            QLatin1String(label),
+            tag,
+            QString(),
+            false};
 }
 
 } // namespace
@@ -37,18 +56,20 @@ ColumnListInfo listEntry(const char *name, const char *page, const char *group, 
 const std::vector<ColumnListInfo> &ColumnLists::table()
 {
     static const std::vector<ColumnListInfo> lists{
-        checkEntry("cbHideCols", "Start and Item Edit", " Hide - Unhide Columns ", " Select Columns to hide: ", 10),
-        comboEntry("CBColEdit", "Column Edit 1", " Edit Column ", "Column to Edit:",
-              QStringLiteral("select column to edit")),
+        checkEntry("cbHideCols", "Start and Item Edit", " Hide - Unhide Columns ",
+                   " Select Columns to hide: ", 10),
+        comboEntry("CBColEdit", "Column Edit 1", " Edit Column ",
+                   "Column to Edit:", QStringLiteral("select column to edit")),
         checkEntry("cbColDelCols", "Column Edit 1", " Delete Columns ", " Select Columns: ", 1),
         comboEntry("cbSourceCol", "Column Edit 1", " Copy - Move Column ", "Source Column:"),
         comboEntry("cbTargetCol", "Column Edit 1", " Copy - Move Column ", "Target Column:"),
         checkEntry("cbSumColumn", "Column Edit 1", "Sum a Column ", "Select Columns:", 15),
-        comboEntry("cbAddDataColumn", "Column Edit 2", " Add Data to Column ", "Select Column:",
-              QStringLiteral("select column to add data to")),
+        comboEntry("cbAddDataColumn", "Column Edit 2", " Add Data to Column ",
+                   "Select Column:", QStringLiteral("select column to add data to")),
         checkEntry("cbData2Clip", "Column Edit 2", " Column data to Clipboard", "Select Columns:", 20),
         comboEntry("CBMoveSignCol", "Date Thousands Decimal", " Move Signs [+ -] ", "Select Column:"),
-        checkEntry("cbChangeSeps", "Date Thousands Decimal", " Thousands Separators and Decimal Marks ", "", 11),
+        checkEntry("cbChangeSeps", "Date Thousands Decimal", " Thousands Separators and Decimal Marks ",
+                   "", 11),
         checkEntry("cbColDateFormat", "Date Thousands Decimal", " Date Format ", "Select Columns:", 0),
         comboEntry("CBCol1Join", "Join and Split", " Join Columns ", "First Column:"),
         comboEntry("CBCol2Join", "Join and Split", " Join Columns ", "Second Column:"),
@@ -60,18 +81,19 @@ const std::vector<ColumnListInfo> &ColumnLists::table()
         checkEntry("cbColDeleteZeros", "Leading Zeros", " Delete leading Zeros ", "Select Columns:", 3),
         comboEntry("CBPrefixCol", "Modify", " Add Prefix or Suffix ", "Select Column:"),
         comboEntry("CBInCharCol", "Modify", " Insert Chars ", "Select Column:"),
-        checkEntry("cbColDelChars", "Modify", " Delete  first - last number of Characters ", "Select Columns:", 4),
+        checkEntry("cbColDelChars", "Modify", " Delete  first - last number of Characters ",
+                   "Select Columns:", 4),
         comboEntry("CBPreSuffixCol", "Modify", " Add Prefix and Suffix ", "Select Column:"),
         checkEntry("CBColProp", "Proper", " Proper Strings Words and Sentences  ", "Select Columns", 5),
         listEntry("lbColFilter", "Filter and Dups", " Filter ", "", 6),
         checkEntry("LBKolommen", "Filter and Dups", " Remove Duplicates ", "Columns to Act on:", 7,
-              QStringLiteral("check the columns to remove duplicates")),
+                   QStringLiteral("check the columns to remove duplicates")),
         checkEntry("LBColumns", "Save", " Save Selection as ... ", "Columns to Save:", 8,
-              QStringLiteral("check the columns to save")),
-        checkEntry("cbColAddZeros2", "Fixed Length", " Min and Max Field Width [Current File ] ", "Select one Column:", 9,
-              kCheckColumns, false),
+                   QStringLiteral("check the columns to save")),
+        checkEntry("cbColAddZeros2", "Fixed Length", " Min and Max Field Width [Current File ] ",
+                   "Select one Column:", 9, kCheckColumns, false),
         checkEntry("SortListBox", "Sort", "", "Column Names:", 100,
-              QStringLiteral("Reorder Columns by drag and drop them"), false),
+                   QStringLiteral("Reorder Columns by drag and drop them"), false),
         listEntry("lbColumnJump", "Navigation", "", "", -1),
     };
     return lists;
@@ -94,11 +116,12 @@ ColumnLists::ColumnLists(QWidget *owner) : QObject(owner)
         switch (info.kind) {
         case ColumnListKind::CheckList: {
             CheckListBox *box = info.name == QLatin1String("SortListBox") ? new SortListBox(owner)
-                                                                           : new CheckListBox(owner);
+                                                                          : new CheckListBox(owner);
             box->setTag(info.tag);
             if (info.sharedMenu) {
                 menuLists_ << box;
-                connect(box, &CheckListBox::mouseDown, this, [this](CheckListBox *l) { menuTag_ = l->tag(); });
+                connect(box, &CheckListBox::mouseDown, this,
+                        [this](CheckListBox *l) { menuTag_ = l->tag(); });
                 box->setContextMenuPolicy(Qt::CustomContextMenu);
                 connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint &pos) {
                     menuTag_ = box->tag();
@@ -141,15 +164,30 @@ QWidget *ColumnLists::list(const QString &name) const
     return nullptr;
 }
 
-CheckListBox *ColumnLists::checkList(const QString &name) const { return qobject_cast<CheckListBox *>(list(name)); }
+CheckListBox *ColumnLists::checkList(const QString &name) const
+{
+    return qobject_cast<CheckListBox *>(list(name));
+}
 
-ColumnComboBox *ColumnLists::combo(const QString &name) const { return qobject_cast<ColumnComboBox *>(list(name)); }
+ColumnComboBox *ColumnLists::combo(const QString &name) const
+{
+    return qobject_cast<ColumnComboBox *>(list(name));
+}
 
-QListWidget *ColumnLists::plainList(const QString &name) const { return qobject_cast<QListWidget *>(list(name)); }
+QListWidget *ColumnLists::plainList(const QString &name) const
+{
+    return qobject_cast<QListWidget *>(list(name));
+}
 
-SortListBox *ColumnLists::sortListBox() const { return qobject_cast<SortListBox *>(list(QStringLiteral("SortListBox"))); }
+SortListBox *ColumnLists::sortListBox() const
+{
+    return qobject_cast<SortListBox *>(list(QStringLiteral("SortListBox")));
+}
 
-QListWidget *ColumnLists::columnJumpList() const { return plainList(QStringLiteral("lbColumnJump")); }
+QListWidget *ColumnLists::columnJumpList() const
+{
+    return plainList(QStringLiteral("lbColumnJump"));
+}
 
 int ColumnLists::entryCount(const QString &name) const
 {

@@ -13,7 +13,12 @@ class QPushButton;
 class QWidget;
 class SortListBox;
 
-enum class ColumnListKind { CheckList, Combo, List };
+enum class ColumnListKind
+{
+    CheckList,
+    Combo,
+    List
+};
 
 // One column-selection list: its control name, kind, where it sits, its tag for the
 // check-list menu (-1 for none) and its hint.
@@ -38,7 +43,12 @@ class ColumnLists : public QObject
 
 public:
     // Actions of the check-list menu, as its items carry them.
-    enum MenuAction { SelectAll = 0, Reverse = 1, DeselectAll = 2 };
+    enum MenuAction
+    {
+        SelectAll = 0,
+        Reverse = 1,
+        DeselectAll = 2
+    };
 
     // Creates every list as a child of owner.
     explicit ColumnLists(QWidget *owner);

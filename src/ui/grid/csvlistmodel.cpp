@@ -6,7 +6,8 @@
 #include <QBrush>
 #include <QFont>
 
-CsvListModel::CsvListModel(Document &document, QObject *parent) : QAbstractTableModel(parent), document_(document)
+CsvListModel::CsvListModel(Document &document, QObject *parent)
+    : QAbstractTableModel(parent), document_(document)
 {
     splitter_.setDQUtf8("\"");
     colors_.odd = QColor(0xFF, 0xFF, 0xC1);
@@ -24,7 +25,10 @@ void CsvListModel::setColumns(const QStringList &captions)
     endResetModel();
 }
 
-void CsvListModel::clearColumns() { setColumns({}); }
+void CsvListModel::clearColumns()
+{
+    setColumns({});
+}
 
 void CsvListModel::setCaption(int column, const QString &caption)
 {
@@ -52,7 +56,10 @@ void CsvListModel::setRowCount(int rows)
         emit dataChanged(index(0, 0), index(rows_ - 1, int(captions_.size()) - 1));
 }
 
-void CsvListModel::refreshRows() { setRowCount(captions_.isEmpty() ? 0 : int(document_.lineCount())); }
+void CsvListModel::refreshRows()
+{
+    setRowCount(captions_.isEmpty() ? 0 : int(document_.lineCount()));
+}
 
 void CsvListModel::setRowFilter(std::function<bool(int, const TNewCSV &)> filter)
 {
@@ -104,7 +111,10 @@ QString CsvListModel::cellText(int row, int field) const
     return QString::fromUtf8(v.data(), qsizetype(v.size()));
 }
 
-bool CsvListModel::rowMatched(int row) const { return fetch(row) && cachedMatch_; }
+bool CsvListModel::rowMatched(int row) const
+{
+    return fetch(row) && cachedMatch_;
+}
 
 QColor CsvListModel::rowBackground(int row) const
 {
@@ -137,7 +147,10 @@ void CsvListModel::setCellText(int row, int column, const QString &value)
     emit dataChanged(changed.siblingAtColumn(0), changed.siblingAtColumn(columns() - 1));
 }
 
-int CsvListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : rows_; }
+int CsvListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rows_;
+}
 
 int CsvListModel::columnCount(const QModelIndex &parent) const
 {
@@ -171,7 +184,8 @@ QVariant CsvListModel::data(const QModelIndex &index, int role) const
 
 QVariant CsvListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < captions_.size())
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < captions_.size())
         return captions_.at(section);
     return {};
 }

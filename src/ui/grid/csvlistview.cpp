@@ -116,7 +116,8 @@ void TCSVListView::setScrollHintColor(const QColor &color)
 QString TCSVListView::scrollHintText(int topRow) const
 {
     if (scrollHintFormat_ == TScrollHintFormat::schToptoBottom)
-        return QString::number(topRow + 1) + QStringLiteral(" - ") + QString::number(topRow + visibleRowCount());
+        return QString::number(topRow + 1) + QStringLiteral(" - ") +
+               QString::number(topRow + visibleRowCount());
     return QStringLiteral("Top Line: ") + QString::number(topRow + 1);
 }
 
@@ -130,11 +131,17 @@ void TCSVListView::showScrollHint(int topRow)
     hintLabel_->raise();
 }
 
-void TCSVListView::hideScrollHint() { hintLabel_->hide(); }
+void TCSVListView::hideScrollHint()
+{
+    hintLabel_->hide();
+}
 
 // ---- columns ----
 
-int TCSVListView::columnCount() const { return model_ ? model_->columns() : 0; }
+int TCSVListView::columnCount() const
+{
+    return model_ ? model_->columns() : 0;
+}
 
 int TCSVListView::columnTag(int position) const
 {
@@ -195,9 +202,15 @@ void TCSVListView::setMinimumColumnWidth(int width)
     header_->setMinimumSectionSize(minimumColumnWidth_);
 }
 
-void TCSVListView::setColumnDragEnabled(bool enabled) { header_->setSectionsMovable(enabled); }
+void TCSVListView::setColumnDragEnabled(bool enabled)
+{
+    header_->setSectionsMovable(enabled);
+}
 
-bool TCSVListView::columnDragEnabled() const { return header_->sectionsMovable(); }
+bool TCSVListView::columnDragEnabled() const
+{
+    return header_->sectionsMovable();
+}
 
 int TCSVListView::firstVisibleColumn() const
 {
@@ -209,11 +222,20 @@ int TCSVListView::firstVisibleColumn() const
 
 // ---- rows ----
 
-int TCSVListView::topRow() const { return verticalScrollBar()->value(); }
+int TCSVListView::topRow() const
+{
+    return verticalScrollBar()->value();
+}
 
-void TCSVListView::setTopRow(int row) { verticalScrollBar()->setValue(row); }
+void TCSVListView::setTopRow(int row)
+{
+    verticalScrollBar()->setValue(row);
+}
 
-int TCSVListView::visibleRowCount() const { return std::max(1, viewport()->height() / rowHeight_); }
+int TCSVListView::visibleRowCount() const
+{
+    return std::max(1, viewport()->height() / rowHeight_);
+}
 
 int TCSVListView::rowAt(int y) const
 {
@@ -223,7 +245,10 @@ int TCSVListView::rowAt(int y) const
     return row < model_->rows() ? row : -1;
 }
 
-int TCSVListView::fieldAt(int x) const { return columnCount() > 0 ? header_->logicalIndexAt(x) : -1; }
+int TCSVListView::fieldAt(int x) const
+{
+    return columnCount() > 0 ? header_->logicalIndexAt(x) : -1;
+}
 
 int TCSVListView::firstSelectedRow() const
 {
@@ -257,7 +282,8 @@ void TCSVListView::selectSingleRow(int row)
         return;
     setFocus();
     const QModelIndex index = model_->index(row, std::max(0, firstVisibleColumn()));
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(index,
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
 }
 
@@ -275,7 +301,10 @@ void TCSVListView::setBackgroundColor(const QColor &color)
     viewport()->update();
 }
 
-QColor TCSVListView::backgroundColor() const { return viewport()->palette().color(QPalette::Base); }
+QColor TCSVListView::backgroundColor() const
+{
+    return viewport()->palette().color(QPalette::Base);
+}
 
 void TCSVListView::updateRowHeight()
 {
@@ -315,7 +344,8 @@ int TCSVListView::textWidth(std::string_view utf8) const
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 32 || c > 126)
-            return QFontMetrics(font()).horizontalAdvance(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+            return QFontMetrics(font()).horizontalAdvance(
+                QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
         width += asciiAdvance_[c];
     }
     return int(std::lround(width));
@@ -458,9 +488,15 @@ QModelIndex TCSVListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
     return model_->index(row, column);
 }
 
-int TCSVListView::horizontalOffset() const { return horizontalScrollBar()->value(); }
+int TCSVListView::horizontalOffset() const
+{
+    return horizontalScrollBar()->value();
+}
 
-int TCSVListView::verticalOffset() const { return topRow() * rowHeight_; }
+int TCSVListView::verticalOffset() const
+{
+    return topRow() * rowHeight_;
+}
 
 bool TCSVListView::isIndexHidden(const QModelIndex &index) const
 {
@@ -590,7 +626,8 @@ void TCSVListView::paintEvent(QPaintEvent *event)
                 const std::string_view v = model_->fetchedField(cell.field);
                 if (v.empty())
                     continue;
-                const QRect textRect(cell.x + kTextPadding, y, cell.width - 2 * kTextPadding, rowHeight_);
+                const QRect textRect(cell.x + kTextPadding, y, cell.width - 2 * kTextPadding,
+                                     rowHeight_);
                 const QString value = QString::fromUtf8(v.data(), qsizetype(v.size()));
                 painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                                  metrics.elidedText(value, Qt::ElideRight, textRect.width()));
@@ -694,8 +731,7 @@ void TCSVListView::onHeaderContextMenu(const QPoint &pos)
 QMimeData *TCSVListView::rowDragData(int row) const
 {
     auto *data = new QMimeData;
-    data->setData(kRowDragFormat,
-                  QByteArray::number(quintptr(this)) + ':' + QByteArray::number(row));
+    data->setData(kRowDragFormat, QByteArray::number(quintptr(this)) + ':' + QByteArray::number(row));
     return data;
 }
 
@@ -754,8 +790,8 @@ void TCSVListView::dropEvent(QDropEvent *event)
 
 std::optional<GridKey> TCSVListView::keyCommand(const QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                             Qt::AltModifier | Qt::MetaModifier);
     switch (event->key()) {
     case Qt::Key_F2:
     case Qt::Key_Return:
@@ -771,7 +807,8 @@ std::optional<GridKey> TCSVListView::keyCommand(const QKeyEvent *event)
     case Qt::Key_V:
         return mods == Qt::ControlModifier ? std::optional(GridKey::PasteRecords) : std::nullopt;
     case Qt::Key_S:
-        return mods == (Qt::ControlModifier | Qt::ShiftModifier) ? std::optional(GridKey::About) : std::nullopt;
+        return mods == (Qt::ControlModifier | Qt::ShiftModifier) ? std::optional(GridKey::About)
+                                                                 : std::nullopt;
     default:
         return std::nullopt;
     }

@@ -14,10 +14,15 @@ class QHeaderView;
 class QLabel;
 class QMenu;
 
-enum class TScrollHintFormat { schToplineOnly, schToptoBottom };
+enum class TScrollHintFormat
+{
+    schToplineOnly,
+    schToptoBottom
+};
 
 // The commands of the grid's keys, raised when the key is released.
-enum class GridKey {
+enum class GridKey
+{
     EditRecord,   // F2, Enter, Space
     DeleteRows,   // Delete
     InsertRecord, // Insert
@@ -100,7 +105,8 @@ public:
     void SetTextAtColRow(int c, int r, const QString &s);
 
     // Called before a cell is measured by AutoSizeColumn, so the owner can set the font.
-    std::function<void(int itemIndex, int subItemIndex, QFont &font, const QString &itemText)> OnDrawItemProp;
+    std::function<void(int itemIndex, int subItemIndex, QFont &font, const QString &itemText)>
+        OnDrawItemProp;
     // Makes the column of field `field` as wide as its widest cell + 20 pixels; the
     // caption is not measured. keepGoing is asked before every row; when it says no, the
     // column keeps its width and false is returned.

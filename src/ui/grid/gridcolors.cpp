@@ -59,4 +59,7 @@ QColor paintColor(int value, const QPalette &palette, const QColor &fallback)
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-int storedColor(const QColor &color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
+int storedColor(const QColor &color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}

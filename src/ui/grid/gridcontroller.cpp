@@ -145,9 +145,9 @@ GridController::GridController(Document &document, GridHost &host, QWidget *owne
     gotoRowButton_->setObjectName(QStringLiteral("BtnGotoRow"));
     gotoRowButton_->setText(QStringLiteral("..."));
     gotoRowButton_->setToolTip(QStringLiteral("Go to Row"));
-    for (QWidget *w : std::initializer_list<QWidget *>{hideButton_, unhideButton_, spColWidth_, saveOrderButton_,
-                                                       resetOrderButton_, useFirstRow_, numberPrefix_, columnName_,
-                                                       lineNumber_, columnNumber_, jumpColumnButton_, gotoRowButton_})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             hideButton_, unhideButton_, spColWidth_, saveOrderButton_, resetOrderButton_, useFirstRow_,
+             numberPrefix_, columnName_, lineNumber_, columnNumber_, jumpColumnButton_, gotoRowButton_})
         w->hide(); // until the window puts it into its place
 
     gridMenu_ = new QMenu(owner);
@@ -155,11 +155,14 @@ GridController::GridController(Document &document, GridHost &host, QWidget *owne
     undoItem_ = gridMenu_->addAction(QStringLiteral("Undo"), this, &GridController::BtnUndoClick);
     undoItem_->setObjectName(QStringLiteral("Undo1"));
     undoItem_->setToolTip(QStringLiteral("Undo last Change"));
-    gridMenu_->addAction(QStringLiteral("Save Column Widths"), this, &GridController::savecolumnpositions1Click)
+    gridMenu_
+        ->addAction(QStringLiteral("Save Column Widths"), this,
+                    &GridController::savecolumnpositions1Click)
         ->setObjectName(QStringLiteral("savecolumnpositions1"));
     gridMenu_->addAction(QStringLiteral("Go to Line"), this, &GridController::BtnGotoRow)
         ->setObjectName(QStringLiteral("GotoLine1"));
-    connect(gridMenu_, &QMenu::aboutToShow, this, [this] { undoItem_->setEnabled(document_.hasSnapshot()); });
+    connect(gridMenu_, &QMenu::aboutToShow, this,
+            [this] { undoItem_->setEnabled(document_.hasSnapshot()); });
     view_->setGridMenu(gridMenu_);
 
     connect(hideButton_, &QPushButton::clicked, this, &GridController::HideColumns);
@@ -170,8 +173,10 @@ GridController::GridController(Document &document, GridHost &host, QWidget *owne
     connect(numberPrefix_, &QCheckBox::clicked, this, &GridController::CBUseFirstRowClick);
     connect(jumpColumnButton_, &QToolButton::clicked, this, &GridController::BtnJump2ColClick);
     connect(gotoRowButton_, &QToolButton::clicked, this, &GridController::BtnGotoRow);
-    connect(lists_->columnJumpList(), &QListWidget::itemClicked, this, &GridController::lbColumnJumpClick);
-    connect(lists_->columnJumpList(), &QListWidget::itemDoubleClicked, this, &GridController::lbColumnJumpClick);
+    connect(lists_->columnJumpList(), &QListWidget::itemClicked, this,
+            &GridController::lbColumnJumpClick);
+    connect(lists_->columnJumpList(), &QListWidget::itemDoubleClicked, this,
+            &GridController::lbColumnJumpClick);
     lineNumber_->installEventFilter(this);
     columnNumber_->installEventFilter(this);
 
@@ -199,7 +204,10 @@ GridController::GridController(Document &document, GridHost &host, QWidget *owne
 
 GridController::~GridController() = default;
 
-CheckListBox *GridController::cbHideCols() const { return lists_->checkList(QStringLiteral("cbHideCols")); }
+CheckListBox *GridController::cbHideCols() const
+{
+    return lists_->checkList(QStringLiteral("cbHideCols"));
+}
 
 void GridController::applySettings(const GridSettings &settings)
 {
@@ -312,7 +320,10 @@ void GridController::clearGrid()
     UpdateCBs();
 }
 
-void GridController::refreshRows() { model_->refreshRows(); }
+void GridController::refreshRows()
+{
+    model_->refreshRows();
+}
 
 // ---- captions ----
 
@@ -347,7 +358,8 @@ void GridController::DrawColumnCaptions()
         TNewCSV splitter;
         splitter.setDQUtf8("\"");
         splitter.setSeparatorUtf8(document_.separatorUtf8());
-        splitter.SetSourceString(document_.lineCount() > 0 ? document_.lines().front() : std::string_view());
+        splitter.SetSourceString(document_.lineCount() > 0 ? document_.lines().front()
+                                                           : std::string_view());
         const int available = std::min(columns, splitter.FieldCount());
         for (int k = 0; k < available; ++k)
             model_->setCaption(k, startRowCaption(splitter.fieldText(k), k, numberPrefix_->isChecked(),
@@ -415,7 +427,8 @@ void GridController::savecolumnpositions1Click()
         return;
     host_.rewriteColumnWidths(columnWidths(), settings_.saveColumnWidths);
     if (!settings_.saveColumnWidths)
-        host_.prompter().information(QStringLiteral("Please enable [save column widths] in menu [options][view]"));
+        host_.prompter().information(
+            QStringLiteral("Please enable [save column widths] in menu [options][view]"));
 }
 
 // ---- hiding ----
@@ -496,8 +509,8 @@ void GridController::BtnSaveNCOClick()
     GridOperation operation(host_);
     try {
         const std::vector<int> table(order.begin(), order.end());
-        const ColumnOrderOutcome outcome = applyColumnOrder(document_.lines(), table, document_.separatorUtf8(),
-                                                            host_.writeOptions(), operation);
+        const ColumnOrderOutcome outcome = applyColumnOrder(
+            document_.lines(), table, document_.separatorUtf8(), host_.writeOptions(), operation);
         host_.setStatusHint(QStringLiteral(" moment please"));
         if (outcome.stopped) {
             host_.prompter().information(QStringLiteral("Stopped by user"));
@@ -515,7 +528,10 @@ void GridController::BtnSaveNCOClick()
         host_.showErrorList();
 }
 
-void GridController::BtnResetColOrderClick() { lists_->sortListBox()->setColumns(currentCaptions()); }
+void GridController::BtnResetColOrderClick()
+{
+    lists_->sortListBox()->setColumns(currentCaptions());
+}
 
 void GridController::UpdateCBs()
 {
@@ -630,8 +646,8 @@ void GridController::BtnJump2RowClick()
 
 void GridController::BtnGotoRow()
 {
-    const std::optional<QString> answer =
-        host_.prompter().askText(Prompter::programTitle(), QStringLiteral("Goto Line:"), settings_.lastGotoLine);
+    const std::optional<QString> answer = host_.prompter().askText(
+        Prompter::programTitle(), QStringLiteral("Goto Line:"), settings_.lastGotoLine);
     if (!answer)
         return;
     settings_.lastGotoLine = *answer;

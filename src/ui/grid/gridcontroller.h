@@ -36,9 +36,9 @@ public:
     // What a header click may sort by (the column sort fills this in).
     struct ColumnSortHook
     {
-        std::function<bool()> enabled;        // "Column Sort" is on
-        std::function<bool()> leftButton;     // the left button sorts (else the right one)
-        std::function<bool()> running;        // a column sort is under way
+        std::function<bool()> enabled;    // "Column Sort" is on
+        std::function<bool()> leftButton; // the left button sorts (else the right one)
+        std::function<bool()> running;    // a column sort is under way
         std::function<void(int position, bool ascending)> sort;
     };
 
