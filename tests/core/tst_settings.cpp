@@ -440,6 +440,10 @@ private slots:
         QTest::newRow("constant, other case") << "CLRED" << 0x000000FF;
         QTest::newRow("decimal") << "65535" << 65535;
         QTest::newRow("system colour") << "$FF00000F" << int(0xFF00000F);
+        QTest::newRow("system colour by name") << "clWindow" << int(0xFF000005);
+        QTest::newRow("tool tip background") << "clInfoBk" << int(0xFF000018);
+        QTest::newRow("system colour as a signed number") << "-16777211" << int(0xFF000005);
+        QTest::newRow("second name of a colour") << "clLtGray" << 0x00C0C0C0;
         QTest::newRow("not hex") << "$00E1FFFG" << -1;
         QTest::newRow("unknown name") << "clBrownish" << -1;
         QTest::newRow("empty") << "" << -1;
@@ -457,6 +461,9 @@ private slots:
         QCOMPARE(colourToText(0xFFFFFF), QStringLiteral("clWhite"));
         QCOMPARE(colourToText(0x00E1FFFF), QStringLiteral("$00E1FFFF"));
         QCOMPARE(colourToText(0x000A0B0C), QStringLiteral("$000A0B0C"));
+        QCOMPARE(colourToText(0xC0C0C0), QStringLiteral("clSilver"));
+        QCOMPARE(colourToText(int(0xFF00000D)), QStringLiteral("clHighlight"));
+        QCOMPARE(colourToText(int(0xFF000019)), QStringLiteral("$FF000019"));
     }
 };
 

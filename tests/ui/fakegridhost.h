@@ -1,0 +1,97 @@
+#pragma once
+
+#include "common/prompter.h"
+#include "grid/gridhost.h"
+
+#include <QMap>
+#include <QStringList>
+
+// A window stand-in for grid tests: records what the grid asked of it and answers from
+// fields the test sets.
+class FakeGridHost : public GridHost
+{
+public:
+    enum class Mode
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Save
+    };
+
+    ScriptedPrompter prompts;
+    Mode mode = Mode::Inactive;
+    QList<Mode> modes; // every mode entered, in order
+    bool stop = false;
+    int stopAfterPolls = -1; // Stop is pressed once stopRequested was asked this often
+    int stopPolls = 0;
+    bool stopButton = false;
+    QString hint;
+    QStringList hints;
+    int counterRefreshes = 0;
+    WriteOptions options;
+    QString separator = QStringLiteral(",");
+    bool errorsShown = false;
+    QStringList errorList;
+    int errorListShown = 0;
+    int failures = 0;
+    QMap<int, int> savedWidths;
+    bool savedSwitch = false;
+    int rewrites = 0;
+    std::optional<QFont> fontAnswer;
+
+    Prompter &prompter() override { return prompts; }
+    bool isBrowsing() const override { return mode == Mode::Browse; }
+    bool isBrowsingOrEditing() const override { return mode == Mode::Browse || mode == Mode::Edit; }
+    void enterBrowse() override { setMode(Mode::Browse); }
+    void enterInactive() override { setMode(Mode::Inactive); }
+    void enterSave() override { setMode(Mode::Save); }
+    void clearStop() override
+    {
+        stop = false;
+        stopPolls = 0;
+    }
+    bool stopRequested() override
+    {
+        if (stopAfterPolls >= 0 && ++stopPolls > stopAfterPolls)
+            stop = true;
+        return stop;
+    }
+    void showStopButton(bool visible) override { stopButton = visible; }
+    void processEvents() override {}
+    void setStatusHint(const QString &text) override
+    {
+        hint = text;
+        hints << text;
+    }
+    void refreshCounter() override { ++counterRefreshes; }
+    void clearCounter() override {}
+    WriteOptions writeOptions() const override { return options; }
+    QString chosenSeparator() const override { return separator; }
+    bool showErrors() const override { return errorsShown; }
+    void clearErrorList() override { errorList.clear(); }
+    void addErrorLine(const QString &line) override { errorList << line; }
+    void showErrorList() override { ++errorListShown; }
+    void reportFailure(bool) override { ++failures; }
+    int savedColumnWidth(int column, int fallback) override
+    {
+        return savedWidths.value(column, fallback);
+    }
+    void writeSavedColumnWidth(int column, int width) override { savedWidths[column] = width; }
+    void rewriteColumnWidths(const QList<int> &widths, bool saveWidths) override
+    {
+        ++rewrites;
+        savedWidths.clear();
+        for (int k = 0; k < widths.size(); ++k)
+            savedWidths[k] = widths.at(k);
+        savedSwitch = saveWidths;
+    }
+    std::optional<QFont> chooseFont(const QFont &) override { return fontAnswer; }
+
+private:
+    void setMode(Mode m)
+    {
+        mode = m;
+        modes << m;
+    }
+};
