@@ -1,13 +1,19 @@
+#include "shell/mainform.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tabvo"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("TabvoU 3.0.0 rc4"));
-    window.resize(1000, 600);
+
+    MainFormStartup startup;
+    startup.programFolder = QCoreApplication::applicationDirPath();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1)
+        startup.commandLineFile = arguments.at(1);
+
+    TMainForm window(startup);
     window.show();
     return app.exec();
 }
