@@ -11,11 +11,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QProgressBar>
-#include <QToolButton>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -24,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -84,9 +84,9 @@ void TestMainForm::startsWithCaptionAndStatusBar()
     QCOMPARE(form.PageControl2->tabText(1), QStringLiteral("Clipboard"));
 
     // The status bar items stand left to right as the user reads them.
-    QList<QWidget *> items = {form.sbGlyph,    form.sbMode,          form.sbEncoding,
-                              form.BtnEncoding, form.sbSeparator,     form.BtnSetSeparator,
-                              form.sbPortable,  form.ProgressBar1,    form.sbHint};
+    QList<QWidget *> items = {form.sbGlyph,     form.sbMode,       form.sbEncoding,
+                              form.BtnEncoding, form.sbSeparator,  form.BtnSetSeparator,
+                              form.sbPortable,  form.ProgressBar1, form.sbHint};
     form.resize(1000, 600);
     form.show();
     form.ProgressBar1->show();
@@ -162,19 +162,20 @@ void TestMainForm::menusListTheirItems()
 {
     MainFormFixture f;
     TMainForm &form = f.start();
-    QCOMPARE(itemTexts(form.FileMenu),
-             QStringList({"&New ...", "New from Clipboard", "&Open ...", "Recent Used Files", "Refresh",
-                          "Open current File in Text Editor ...", "Save", "Save as ...",
-                          "Save with Fixed Length ...", "Save with Fixed Length  (current File values) ...",
-                          "Encode", "Append File ...", "Merge File ...", "Close", "Import Text ...",
-                          "Import from XLS File ...", "Export ...", "Show Special Paths", "Exit"}));
+    QCOMPARE(
+        itemTexts(form.FileMenu),
+        QStringList({"&New ...", "New from Clipboard", "&Open ...", "Recent Used Files", "Refresh",
+                     "Open current File in Text Editor ...", "Save", "Save as ...",
+                     "Save with Fixed Length ...", "Save with Fixed Length  (current File values) ...",
+                     "Encode", "Append File ...", "Merge File ...", "Close", "Import Text ...",
+                     "Import from XLS File ...", "Export ...", "Show Special Paths", "Exit"}));
     QCOMPARE(itemTexts(form.EditMenu),
-             QStringList({"Undo", "Edit Record ...", "Add Record ...", "Insert Record ...", "Delete Record(s)",
-                          "Copy Selected Record(s) ", "Paste Record(s) at Cursor Pos",
-                          "Paste Record(s) Below Cursor Pos", "Copy Listview to Clipboard", "Global Sort",
-                          "OEM -> ANSI", "ANSI -> OEM", "Column Search", "Remove Blank Lines",
-                          "Remove Leading Spaces", "Remove Trailing Spaces",
-                          "Remove Leading and Trailing Spaces"}));
+             QStringList({"Undo", "Edit Record ...", "Add Record ...", "Insert Record ...",
+                          "Delete Record(s)", "Copy Selected Record(s) ",
+                          "Paste Record(s) at Cursor Pos", "Paste Record(s) Below Cursor Pos",
+                          "Copy Listview to Clipboard", "Global Sort", "OEM -> ANSI", "ANSI -> OEM",
+                          "Column Search", "Remove Blank Lines", "Remove Leading Spaces",
+                          "Remove Trailing Spaces", "Remove Leading and Trailing Spaces"}));
     QCOMPARE(itemTexts(form.ViewMenu), QStringList({"TABs", "Font ...", "Clipboard Viewer"}));
     QCOMPARE(itemTexts(form.ToolsMenu),
              QStringList({"Options ...", "Portable", "Browse Path for Tabvo-Ini Files", "Clipboard",
@@ -189,7 +190,9 @@ void TestMainForm::menusListTheirItems()
     QCOMPARE(bar, QStringList({"&File", "&Edit", "&View", "&Tools", "&Help"}));
     QVERIFY(!form.ActImportfromXLS->isVisible());
     QVERIFY(!form.ShowSpecialPaths1->isVisible());
-    QVERIFY(!form.findChild<QAction *>(captionObjectName("mi", "Save with Fixed Length  (current File values) ..."))->isVisible());
+    QVERIFY(!form.findChild<QAction *>(
+                     captionObjectName("mi", "Save with Fixed Length  (current File values) ..."))
+                 ->isVisible());
 
     // Every item has a name a later part can find it by, and no two share one.
     QSet<QString> names;
@@ -198,7 +201,8 @@ void TestMainForm::menusListTheirItems()
             if (a->isSeparator())
                 continue;
             QVERIFY2(!a->objectName().isEmpty(), qPrintable(a->text()));
-            QVERIFY2(!names.contains(a->objectName()) || a == form.ActCopyLV2Clpbrd, qPrintable(a->objectName()));
+            QVERIFY2(!names.contains(a->objectName()) || a == form.ActCopyLV2Clpbrd,
+                     qPrintable(a->objectName()));
             names << a->objectName();
         }
     }
@@ -210,7 +214,8 @@ void TestMainForm::unprovidedCommandsStayDisabled()
     TMainForm &form = f.start();
     form.SetdbMode(dbmBrowse);
     // Commands whose handlers are not part of the window itself wait for their part.
-    for (QAction *a : {form.ActOpenFile, form.ActSaveFile, form.ActCheckFile, form.ActOptions, form.ActUndo})
+    for (QAction *a :
+         {form.ActOpenFile, form.ActSaveFile, form.ActCheckFile, form.ActOptions, form.ActUndo})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(!form.findChild<QAction *>("miEditRecord")->isEnabled());
     QVERIFY(!form.findChild<QAction *>("miColumnSearch")->isEnabled());
@@ -239,11 +244,11 @@ void TestMainForm::pagesAndGroups()
 {
     MainFormFixture f;
     TMainForm &form = f.start();
-    const QStringList captions = {"Start and Item Edit", "Column Edit 1",   "Column Edit 2",
-                                  "Date Thousands Decimal", "Join and Split", "Leading Zeros",
-                                  "Modify",              "Proper Strings",  "Filter and Dups",
-                                  "Save",                "Search Replace",  "Create XML File",
-                                  "Fixed Length",        "Sort"};
+    const QStringList captions = {
+        "Start and Item Edit", "Column Edit 1", "Column Edit 2",  "Date Thousands Decimal",
+        "Join and Split",      "Leading Zeros", "Modify",         "Proper Strings",
+        "Filter and Dups",     "Save",          "Search Replace", "Create XML File",
+        "Fixed Length",        "Sort"};
     QCOMPARE(form.PageControl1->count(), 14);
     for (int i = 0; i < 14; ++i)
         QCOMPARE(form.PageControl1->tabText(i), captions.at(i));
@@ -254,7 +259,8 @@ void TestMainForm::pagesAndGroups()
     QVERIFY(box);
     QCOMPARE(box->title(), QStringLiteral("Split @ Text Position"));
     QVERIFY(form.toolPage(tpJoinAndSplit)->isAncestorOf(box));
-    QCOMPARE(form.toolGroup(QStringLiteral("gbSetSeparator"))->title(), QStringLiteral(" Set Separator  "));
+    QCOMPARE(form.toolGroup(QStringLiteral("gbSetSeparator"))->title(),
+             QStringLiteral(" Set Separator  "));
 
     // Group names are unique across the pages, so one name finds one group.
     QSet<QString> names;
@@ -381,7 +387,8 @@ void TestMainForm::missingHelpFileNamesFullPath()
     TMainForm &form = f.start();
     form.ActHelp->trigger();
     const QString path = QDir(f.programFolder.path()).filePath(QStringLiteral("tabvoeditor.chm"));
-    QCOMPARE(f.prompter.lastMessage(), QStringLiteral("Help File\r\n") + path + QStringLiteral("\r\ndoes not exist"));
+    QCOMPARE(f.prompter.lastMessage(),
+             QStringLiteral("Help File\r\n") + path + QStringLiteral("\r\ndoes not exist"));
     QCOMPARE(f.prompter.script().shown().back().kind, MessageKind::Information);
 }
 

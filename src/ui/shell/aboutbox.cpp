@@ -35,9 +35,10 @@ TAboutBox::TAboutBox(const QString &version, QWidget *parent) : QDialog(parent)
     auto *versionLabel = new QLabel(QStringLiteral("Version ") + version, this);
     versionLabel->setObjectName(QStringLiteral("AboutVersion"));
     texts->addWidget(versionLabel);
-    auto *purpose = new QLabel(QStringLiteral("An editor for delimited text files: comma, semicolon, tab, "
-                                              "pipe or any other separator, in five text encodings."),
-                               this);
+    auto *purpose =
+        new QLabel(QStringLiteral("An editor for delimited text files: comma, semicolon, tab, "
+                                  "pipe or any other separator, in five text encodings."),
+                   this);
     purpose->setWordWrap(true);
     purpose->setMinimumWidth(300);
     texts->addWidget(purpose);

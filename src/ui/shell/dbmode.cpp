@@ -35,5 +35,9 @@ QString countText(qint64 count, int columns, qint64 selectedRows, qint64 current
 {
     if (count == 0)
         return QStringLiteral(" ");
-    return QStringLiteral("  %1 x %2 [%3][%4]  ").arg(count).arg(columns).arg(selectedRows).arg(currentRow);
+    return QStringLiteral("  %1 x %2 [%3][%4]  ")
+        .arg(count)
+        .arg(columns)
+        .arg(selectedRows)
+        .arg(currentRow);
 }

@@ -7,7 +7,8 @@
 // The work mode of the window. Most commands work only while browsing, and the grid
 // produces row texts only then; a long operation shows Busy so nothing else starts.
 // The numbers are the order below, counted from 0.
-enum TDBmode {
+enum TDBmode
+{
     dbmInactive,
     dbmClipbrd,
     dbmBrowse,

@@ -10,7 +10,8 @@
 
 // When a command or control may be used. Most things work on the document and so only
 // while browsing; Open and New only refuse while sorting.
-enum class EnableRule {
+enum class EnableRule
+{
     Always,
     NotSorting,   // every mode but Sort
     NotBusy,      // every mode but Busy (Exit)
@@ -21,7 +22,11 @@ enum class EnableRule {
 
 // Whether the command's handler exists. A command that is not provided stays disabled
 // whatever its rule says, so the menus can show the whole program from the start.
-enum class Provided { No, Yes };
+enum class Provided
+{
+    No,
+    Yes
+};
 
 // What the rules look at; filled by the main window at every idle moment.
 struct EnableState

@@ -52,8 +52,8 @@ const ActionSpec kActions[] = {
      "Open current File in Text Editor", "Ctrl+Alt+O", EnableRule::Browse, kNoIcon},
     {&TMainForm::ActSaveFile, "ActSaveFile", "Save", "Save current CSV File", "Ctrl+S",
      EnableRule::Browse, QStyle::SP_DialogSaveButton},
-    {&TMainForm::ActSaveAsFile, "ActSaveAsFile", "Save as ...", "Save current CSV file with an other name",
-     "Ctrl+Alt+S", EnableRule::Browse, kNoIcon},
+    {&TMainForm::ActSaveAsFile, "ActSaveAsFile", "Save as ...",
+     "Save current CSV file with an other name", "Ctrl+Alt+S", EnableRule::Browse, kNoIcon},
     {&TMainForm::ActCloseFile, "ActCloseFile", "Close", "Close current File", "Ctrl+F4",
      EnableRule::Browse, QStyle::SP_DialogCloseButton},
     {&TMainForm::ActEditor, "ActEditor", "Editor", "Open Text Editor", "", EnableRule::Browse, kNoIcon},
@@ -80,8 +80,8 @@ const ActionSpec kActions[] = {
      EnableRule::Browse, kNoIcon},
     {&TMainForm::ActStop, "ActStop", "Stop", "", "", EnableRule::Always, QStyle::SP_BrowserStop},
     {&TMainForm::ActExit, "ActExit", "Exit", "Exit Tabvo", "Alt+Q", EnableRule::NotBusy, kNoIcon},
-    {&TMainForm::ActExport, "ActExport", "Export ...", " Export to others Formats", "", EnableRule::Browse,
-     kNoIcon},
+    {&TMainForm::ActExport, "ActExport", "Export ...", " Export to others Formats", "",
+     EnableRule::Browse, kNoIcon},
     {&TMainForm::ActImportText, "ActImportText", "Import Text ...", "Import from Text", "",
      EnableRule::NotSorting, kNoIcon},
     {&TMainForm::ActImportfromXLS, "ActImportfromXLS", "Import from XLS File ...", "", "",
@@ -96,8 +96,8 @@ const ActionSpec kActions[] = {
     {&TMainForm::ActCopyLV2Clpbrd, "ActCopyLV2Clpbrd", "Copy Listview to Clipboard", "", "",
      EnableRule::Browse, kNoIcon},
     {&TMainForm::ActCopy2LV, "ActCopy2LV", "Copy to Listview", "", "", EnableRule::Browse, kNoIcon},
-    {&TMainForm::ActCopyasNewFile, "ActCopyasNewFile", "Copy as new File", "", "", EnableRule::NotSorting,
-     kNoIcon},
+    {&TMainForm::ActCopyasNewFile, "ActCopyasNewFile", "Copy as new File", "", "",
+     EnableRule::NotSorting, kNoIcon},
 };
 
 QAction *newAction(QObject *parent, const QString &name, const QString &caption, const QString &hint)
@@ -114,7 +114,8 @@ QAction *newAction(QObject *parent, const QString &name, const QString &caption,
 } // namespace
 
 TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
-    : QMainWindow(parent), programFolder_(startup.programFolder), commandLineFile_(startup.commandLineFile)
+    : QMainWindow(parent), programFolder_(startup.programFolder),
+      commandLineFile_(startup.commandLineFile)
 {
     setObjectName(QStringLiteral("MainForm"));
     if (!programFolder_.isEmpty() && !programFolder_.endsWith(QLatin1Char('/')))
@@ -153,8 +154,8 @@ TMainForm::~TMainForm()
 void TMainForm::createActions()
 {
     for (const ActionSpec &spec : kActions) {
-        QAction *action = newAction(this, QString::fromLatin1(spec.name), QString::fromUtf8(spec.caption),
-                                    QString::fromUtf8(spec.hint));
+        QAction *action = newAction(this, QString::fromLatin1(spec.name),
+                                    QString::fromUtf8(spec.caption), QString::fromUtf8(spec.hint));
         if (*spec.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
         if (spec.icon != kNoIcon)
@@ -168,9 +169,9 @@ void TMainForm::createActions()
 
     tbGetSepAuto9 = newAction(this, QStringLiteral("tbGetSepAuto9"), QStringLiteral("Auto Separator"),
                               QStringLiteral("Enable or Disable select Separator"));
-    miGetSepAutomatically = newAction(this, QStringLiteral("miGetSepAutomatically"),
-                                      QStringLiteral("Get Sep Automatically"),
-                                      QStringLiteral("Enable or Disable select Separator"));
+    miGetSepAutomatically =
+        newAction(this, QStringLiteral("miGetSepAutomatically"), QStringLiteral("Get Sep Automatically"),
+                  QStringLiteral("Enable or Disable select Separator"));
     for (QAction *toggle : {tbGetSepAuto9, miGetSepAutomatically}) {
         toggle->setCheckable(true);
         connect(toggle, &QAction::triggered, this, [this] { tbGetSepAuto9Click(); });
@@ -190,8 +191,8 @@ void TMainForm::createActions()
     ViewPathforIniFiles1 = newAction(this, QStringLiteral("ViewPathforIniFiles1"),
                                      QStringLiteral("Browse Path for Tabvo-Ini Files"), QString());
     rules_.add(ViewPathforIniFiles1, EnableRule::Always, Provided::No);
-    ShowSpecialPaths1 =
-        newAction(this, QStringLiteral("ShowSpecialPaths1"), QStringLiteral("Show Special Paths"), QString());
+    ShowSpecialPaths1 = newAction(this, QStringLiteral("ShowSpecialPaths1"),
+                                  QStringLiteral("Show Special Paths"), QString());
     ShowSpecialPaths1->setVisible(false);
     rules_.add(ShowSpecialPaths1, EnableRule::Always, Provided::No);
 
@@ -206,7 +207,8 @@ void TMainForm::createMenus()
 {
     // A menu item of a command whose part owns it; named by the rule of captionObjectName.
     auto item = [this](QMenu *menu, const QString &caption, EnableRule rule) {
-        QAction *action = newAction(this, captionObjectName(QStringLiteral("mi"), caption), caption, QString());
+        QAction *action =
+            newAction(this, captionObjectName(QStringLiteral("mi"), caption), caption, QString());
         rules_.add(action, rule, Provided::No);
         menu->addAction(action);
         return action;
@@ -224,7 +226,8 @@ void TMainForm::createMenus()
     FileMenu->addAction(ActNewFile);
     FileMenu->addAction(ActNewFromClipboard);
     FileMenu->addAction(ActOpenFile);
-    RecentFilesMenu = submenu(FileMenu, QStringLiteral("Recent Used Files"), QStringLiteral("miRecentUsedFiles"));
+    RecentFilesMenu =
+        submenu(FileMenu, QStringLiteral("Recent Used Files"), QStringLiteral("miRecentUsedFiles"));
     RecentFilesMenu->menuAction()->setStatusTip(QStringLiteral("Show recent used Files"));
     rules_.add(RecentFilesMenu, EnableRule::NotSorting, Provided::No);
     FileMenu->addAction(ActRefresh);
@@ -233,7 +236,8 @@ void TMainForm::createMenus()
     FileMenu->addAction(ActSaveFile);
     FileMenu->addAction(ActSaveAsFile);
     item(FileMenu, QStringLiteral("Save with Fixed Length ..."), EnableRule::Browse);
-    item(FileMenu, QStringLiteral("Save with Fixed Length  (current File values) ..."), EnableRule::Browse)
+    item(FileMenu, QStringLiteral("Save with Fixed Length  (current File values) ..."),
+         EnableRule::Browse)
         ->setVisible(false);
     EncodeMenu = submenu(FileMenu, QStringLiteral("Encode"), QStringLiteral("miEncode"));
     rules_.add(EncodeMenu, EnableRule::Always, Provided::No);
@@ -253,9 +257,9 @@ void TMainForm::createMenus()
     EditMenu->setObjectName(QStringLiteral("EditMenu"));
     EditMenu->addAction(ActUndo);
     EditMenu->addSeparator();
-    for (const char *caption : {"Edit Record ...", "Add Record ...", "Insert Record ...", "Delete Record(s)",
-                                "Copy Selected Record(s) ", "Paste Record(s) at Cursor Pos",
-                                "Paste Record(s) Below Cursor Pos"})
+    for (const char *caption : {"Edit Record ...", "Add Record ...", "Insert Record ...",
+                                "Delete Record(s)", "Copy Selected Record(s) ",
+                                "Paste Record(s) at Cursor Pos", "Paste Record(s) Below Cursor Pos"})
         item(EditMenu, QString::fromLatin1(caption), EnableRule::Browse);
     EditMenu->addAction(ActCopyLV2Clpbrd);
     EditMenu->addSeparator();
@@ -263,8 +267,8 @@ void TMainForm::createMenus()
     item(EditMenu, QStringLiteral("OEM -> ANSI"), EnableRule::Browse);
     item(EditMenu, QStringLiteral("ANSI -> OEM"), EnableRule::Browse);
     // The Edit menu's own item for the column search, with the shortcut, runs ActColSearch.
-    QAction *columnSearch = newAction(this, QStringLiteral("miColumnSearch"), QStringLiteral("Column Search"),
-                                      QStringLiteral("Column Search"));
+    QAction *columnSearch = newAction(this, QStringLiteral("miColumnSearch"),
+                                      QStringLiteral("Column Search"), QStringLiteral("Column Search"));
     columnSearch->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
     connect(columnSearch, &QAction::triggered, ActColSearch, &QAction::trigger);
     rules_.add(columnSearch, EnableRule::Browse, Provided::Yes,
@@ -507,8 +511,8 @@ void TMainForm::registerEnableRules()
     rules_.add(TreeView1, EnableRule::Browse);
     rules_.add(NavJumpPanel, EnableRule::Browse);
     rules_.add(TimeStrip, EnableRule::Browse);
-    for (int page : {tpColumnEdit1, tpJoinAndSplit, tpLeadingZeros, tpModify, tpProperStrings, tpFilterAndDups,
-                     tpSave, tpSearchReplace, tpFixedLength, tpSort})
+    for (int page : {tpColumnEdit1, tpJoinAndSplit, tpLeadingZeros, tpModify, tpProperStrings,
+                     tpFilterAndDups, tpSave, tpSearchReplace, tpFixedLength, tpSort})
         rules_.add(toolPage(page), EnableRule::Browse);
     rules_.add(toolGroup(QStringLiteral("gbChangeDateFormat")), EnableRule::Browse);
 }

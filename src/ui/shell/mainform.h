@@ -31,8 +31,8 @@ class UiPrompter;
 // What the program hands the main window when it starts.
 struct MainFormStartup
 {
-    QString programFolder;         // the executable's folder: _pini.dat and the help file live there
-    QString commandLineFile;       // the file named on the command line; empty when none
+    QString programFolder;          // the executable's folder: _pini.dat and the help file live there
+    QString commandLineFile;        // the file named on the command line; empty when none
     UiPrompter *prompter = nullptr; // null: real dialogs
 };
 
@@ -181,7 +181,7 @@ public:
     QAction *ActCopyasNewFile = nullptr;
 
     // Toggles and menu items of the shell that are not actions of the table.
-    QAction *tbGetSepAuto9 = nullptr;        // tool bar "Auto Separator"
+    QAction *tbGetSepAuto9 = nullptr;         // tool bar "Auto Separator"
     QAction *miGetSepAutomatically = nullptr; // Tools "Get Sep Automatically"
     QAction *viewTABs = nullptr;              // View "TABs"
     QAction *Portable1 = nullptr;             // Tools "Portable"
@@ -245,6 +245,7 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     void createActions();

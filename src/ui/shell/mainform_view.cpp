@@ -184,7 +184,8 @@ void TMainForm::OpenHelpClick()
     if (QFileInfo::exists(path))
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     else
-        prompter_->information(QStringLiteral("Help File\r\n") + path + QStringLiteral("\r\ndoes not exist"));
+        prompter_->information(QStringLiteral("Help File\r\n") + path +
+                               QStringLiteral("\r\ndoes not exist"));
 }
 
 void TMainForm::about1Click()
@@ -211,18 +212,10 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::KeyRelease: {
-        // A key event travels from the focus widget up to the window; look at it once.
-        QWidget *focus = QApplication::focusWidget();
-        const bool first = watched == focus || ((!focus || focus->window() != this) && watched == this);
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (first && !key->isAutoRepeat()) {
-            FormKeyUp(key);
-            if (watched == TreeView1)
-                TreeView1Click();
-        }
+    case QEvent::KeyRelease:
+        if (watched == TreeView1 && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            TreeView1Click();
         break;
-    }
     case QEvent::ToolTip:
         // Pop-up tips only when hints are on and shown as pop-ups.
         if (!(hintNormal_ && showHint_))
@@ -232,6 +225,14 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::keyReleaseEvent(QKeyEvent *event)
+{
+    // Controls leave key releases to their window, so every release in the window ends here.
+    if (!event->isAutoRepeat())
+        FormKeyUp(event);
+    QMainWindow::keyReleaseEvent(event);
 }
 
 void TMainForm::FormKeyUp(QKeyEvent *event)
@@ -251,7 +252,8 @@ void TMainForm::FormKeyUp(QKeyEvent *event)
 bool TMainForm::FormCloseQuery()
 {
     // A running operation keeps the window open; closing asks it to stop instead.
-    if (mode_ == dbmBusy || mode_ == dbmLoad || mode_ == dbmSave || mode_ == dbmSort || mode_ == dbmExport) {
+    if (mode_ == dbmBusy || mode_ == dbmLoad || mode_ == dbmSave || mode_ == dbmSort ||
+        mode_ == dbmExport) {
         stop_ = true;
         return false;
     }

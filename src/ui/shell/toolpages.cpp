@@ -9,10 +9,12 @@
 const QStringList &toolPageTexts()
 {
     static const QStringList texts = {
-        QStringLiteral("Start and Item Edit,Set Separator,Set Start Row,Edit Record,Hide - Unhide Columns"),
-        QStringLiteral("Column Edit 1,Edit Column,Delete Columns,Copy - Move Column,Add - Insert Column"),
         QStringLiteral(
-            "Column Edit 2,Add Data to Listview Column,Add Random Numbers,Add Row Number,Add empty Rows"),
+            "Start and Item Edit,Set Separator,Set Start Row,Edit Record,Hide - Unhide Columns"),
+        QStringLiteral(
+            "Column Edit 1,Edit Column,Delete Columns,Copy - Move Column,Add - Insert Column"),
+        QStringLiteral("Column Edit 2,Add Data to Listview Column,Add Random Numbers,Add Row Number,Add "
+                       "empty Rows"),
         QStringLiteral(
             "Date Thousands Decimal,Change Date Format,Change 1000 and Decimal Seps,Move Signs"),
         QStringLiteral("Join and Split,Join 2 Columns,Split @ Text Position,Split @ Position,"

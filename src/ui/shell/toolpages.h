@@ -9,7 +9,8 @@ class QHBoxLayout;
 class QTabWidget;
 
 // The fourteen tool pages below the grid, in tab order.
-enum ToolPageIndex : int {
+enum ToolPageIndex : int
+{
     tpStartAndItemEdit = 0,
     tpColumnEdit1,
     tpColumnEdit2,

@@ -11,15 +11,58 @@ class TMainForm;
 
 // Whether an operation takes an undo snapshot before it starts: every operation that changes
 // the document does; checks, saves and sorts into a file do not.
-enum class Snapshot { Take, None };
+enum class Snapshot
+{
+    Take,
+    None
+};
 // Whether the document counts as changed once the operation ran to its end.
-enum class MarksChanged { Yes, No };
+enum class MarksChanged
+{
+    Yes,
+    No
+};
 // Whether the grid's columns may differ afterwards, so the column lists are refilled.
-enum class ColumnsChange { Maybe, No };
+enum class ColumnsChange
+{
+    Maybe,
+    No
+};
 
 // What one long operation says about itself; everything else is the same for all of them.
+// OperationSpec(" adding column ...", "Stopped by User").columnsMayChange().timed("changed in: ")
 struct OperationSpec
 {
+    explicit OperationSpec(const QString &status, const QString &stop = QString())
+        : statusText(status), stopMessage(stop)
+    {
+    }
+    OperationSpec &withSnapshot(Snapshot s)
+    {
+        snapshot = s;
+        return *this;
+    }
+    OperationSpec &withMarksChanged(MarksChanged m)
+    {
+        marksChanged = m;
+        return *this;
+    }
+    OperationSpec &columnsMayChange()
+    {
+        columns = ColumnsChange::Maybe;
+        return *this;
+    }
+    OperationSpec &timed(const QString &prefix)
+    {
+        elapsedPrefix = prefix;
+        return *this;
+    }
+    OperationSpec &inMode(TDBmode m)
+    {
+        mode = m;
+        return *this;
+    }
+
     QString statusText;  // status bar text while it runs, e.g. " adding column ..."
     QString stopMessage; // information shown after Stop, e.g. "Stopped by User"; empty: none
     Snapshot snapshot = Snapshot::Take;
@@ -29,7 +72,12 @@ struct OperationSpec
     TDBmode mode = dbmBusy;
 };
 
-enum class OperationOutcome { Finished, Stopped, Failed };
+enum class OperationOutcome
+{
+    Finished,
+    Stopped,
+    Failed
+};
 
 // The long-operation protocol of the window, as the context the engine's operations run
 // with. Construction does the start steps (mode, Stop flag, snapshot, status text and
