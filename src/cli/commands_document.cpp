@@ -12,10 +12,10 @@
 namespace {
 
 // The separator a command splits with: the one asked for, else the detected one, else ",".
-QString splitSeparator(const CliArgs &args, const LoadedText &text)
+QString splitSeparator(const std::optional<QString> &asked, const LoadedText &text)
 {
-    if (auto sep = args.separator(QStringLiteral("--sep")))
-        return *sep;
+    if (asked)
+        return *asked;
     if (!text.lines.empty())
         if (auto found = DetectSeparator(text.lines.front()))
             return *found;
@@ -87,11 +87,12 @@ int fields(const QStringList &argv, CliContext &context)
 {
     const CliArgs args(argv, {QStringLiteral("--sep"), QStringLiteral("--start-row")}, {});
     args.expectPositional(1);
+    const auto asked = args.separator(QStringLiteral("--sep"));
     const LoadedText text =
         context.load(args.positional().at(0), args.intValue(QStringLiteral("--start-row"), 1, 1, 1000000000));
     TNewCSV splitter;
     splitter.setDQ(QStringLiteral("\""));
-    splitter.setSeparator(splitSeparator(args, text));
+    splitter.setSeparator(splitSeparator(asked, text));
     std::string out;
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         splitter.SetSourceString(text.lines.line(i));
@@ -135,10 +136,12 @@ int convert(const QStringList &argv, CliContext &context)
     const int startRow = args.intValue(QStringLiteral("--start-row"), 1, 1, 1000000000);
     const auto encodingArg = args.value(QStringLiteral("--encoding"));
     const int encodingNumber = encodingArg ? args.intValue(QStringLiteral("--encoding"), 0, 0, 4) : -1;
+    const auto asked = args.separator(QStringLiteral("--sep"));
+    const auto target = args.separator(QStringLiteral("--to-sep"));
 
     LoadedText text = context.load(args.positional().at(0), startRow);
-    const QString from = splitSeparator(args, text);
-    const QString to = args.separator(QStringLiteral("--to-sep")).value_or(from);
+    const QString from = splitSeparator(asked, text);
+    const QString to = target.value_or(from);
     const TextEncoding encoding = encodingNumber >= 0 ? TextEncoding(encodingNumber) : text.encoding;
 
     TNewCSV splitter;

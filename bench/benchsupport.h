@@ -1,0 +1,60 @@
+#pragma once
+
+// Shared by the benchmark programs: wall clock, peak memory, and timing a peer command on
+// the same file so that every figure is printed as a ratio to something familiar.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace bench {
+
+inline double now()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Peak resident memory of this process so far, in bytes.
+inline long long peakRss()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long long kb = 0;
+            status >> kb;
+            return kb * 1024;
+        }
+        std::getline(status, key);
+    }
+    return 0;
+}
+
+inline long long fileSize(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? (long long)st.st_size : 0;
+}
+
+// Best wall time of a shell command over a few runs (its output discarded).
+inline double timeCommand(const std::string &command, int runs = 3)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        const double t0 = now();
+        if (std::system((command + " > /dev/null").c_str()) != 0)
+            std::fprintf(stderr, "peer command failed: %s\n", command.c_str());
+        best = std::min(best, now() - t0);
+    }
+    return best;
+}
+
+inline std::string quoted(const std::string &path) { return "'" + path + "'"; }
+
+inline double mb(long long bytes) { return double(bytes) / 1e6; }
+
+} // namespace bench
