@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,5 +35,37 @@ inline QByteArray readFile(const QString &path)
 
 inline QByteArray bytes(std::string_view s) { return QByteArray(s.data(), qsizetype(s.size())); }
 inline QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// One run of the real tabvou-cli binary.
+struct CliRun
+{
+    int exitCode = -1; // -1 when it did not finish normally
+    QByteArray out;
+    QByteArray err;
+    // stdout as lines, without the empty piece after the final newline.
+    QStringList lines() const
+    {
+        QStringList list = QString::fromUtf8(out).split(QLatin1Char('\n'));
+        if (!list.isEmpty() && list.last().isEmpty())
+            list.removeLast();
+        return list;
+    }
+};
+
+// workingDirectory lets a test pass relative paths, as a user types them.
+inline CliRun runCli(const QStringList &args, const QString &workingDirectory = QString())
+{
+    QProcess process;
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(TABVOU_CLI_PATH), args);
+    CliRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
 
 } // namespace testsupport

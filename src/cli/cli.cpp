@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include "document/separator.h"
+
 #include <cstdio>
 
 CliArgs::CliArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)
@@ -76,6 +78,16 @@ QString formatSeparator(const QString &separator)
     if (separator.isEmpty())
         return QStringLiteral("none");
     return separator;
+}
+
+QString splitSeparator(const std::optional<QString> &asked, const LoadedText &text)
+{
+    if (asked)
+        return *asked;
+    if (!text.lines.empty())
+        if (auto found = DetectSeparator(text.lines.front()))
+            return *found;
+    return QStringLiteral(",");
 }
 
 void printLine(std::string_view utf8)

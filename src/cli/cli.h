@@ -58,6 +58,9 @@ struct CliContext
 };
 
 QString formatSeparator(const QString &separator); // "tab", "none", or the character
+// The separator a command splits with: the one asked for, else the one detected in the
+// first line, else ",".
+QString splitSeparator(const std::optional<QString> &asked, const LoadedText &text);
 void printLine(const QString &text);
 void printLine(std::string_view utf8);
 

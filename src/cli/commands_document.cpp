@@ -11,17 +11,6 @@
 
 namespace {
 
-// The separator a command splits with: the one asked for, else the detected one, else ",".
-QString splitSeparator(const std::optional<QString> &asked, const LoadedText &text)
-{
-    if (asked)
-        return *asked;
-    if (!text.lines.empty())
-        if (auto found = DetectSeparator(text.lines.front()))
-            return *found;
-    return QStringLiteral(",");
-}
-
 void appendJsonString(std::string &out, std::string_view value)
 {
     // Values are UTF-8 already; bytes that are not valid UTF-8 become U+FFFD so that the

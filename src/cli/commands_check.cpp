@@ -1,0 +1,55 @@
+// check and repair: every line should have as many fields as the first line.
+
+#include "cli.h"
+
+#include "common/operationcontext.h"
+#include "common/prompter.h"
+#include "document/textwriter.h"
+#include "ops/filecheck.h"
+
+namespace {
+
+int checkOrRepair(const QStringList &argv, CliContext &context, CheckMode mode)
+{
+    const CliArgs args(argv, {QStringLiteral("--sep"), QStringLiteral("--start-row")}, {});
+    args.expectPositional(mode == CheckMode::Repair ? 2 : 1);
+    // The report names the file as the user gave it.
+    const QString file = args.positional().at(0);
+    // Options are read before the file so that a wrong one is a usage error, not a file error.
+    const auto asked = args.separator(QStringLiteral("--sep"));
+    const int startRow = args.intValue(QStringLiteral("--start-row"), 1, 1, 1000000000);
+    LoadedText text = context.load(file, startRow);
+    const std::string separator = splitSeparator(asked, text).toStdString();
+
+    ScriptedPrompter prompter;
+    PlainOperationContext operation(prompter);
+    const FileCheckResult result =
+        checkLines(text.lines, separator, file, WriteOptions{}, mode, operation);
+
+    if (mode == CheckMode::Repair) {
+        const QString out = args.positional().at(1);
+        QString error;
+        const LineStore *front = text.linesSkipped ? &text.skipped : nullptr;
+        if (!WriteLinesEncoded(out, {front, &text.lines}, text.encoding, true, context.ansi(), &error))
+            throw FileError{QStringLiteral("Cannot save/create file: %1: %2").arg(out, error)};
+    }
+    for (const QString &line : result.report)
+        printLine(line);
+    if (mode == CheckMode::Check && result.errors > 0)
+        return ExitCheckFoundErrors;
+    return ExitOk;
+}
+
+const RegisterCommand
+    checkCommand(QStringLiteral("check"),
+                 QStringLiteral("check FILE [--sep C|tab] [--start-row N]   (exit 3: errors found)"),
+                 [](const QStringList &args, CliContext &context) {
+                     return checkOrRepair(args, context, CheckMode::Check);
+                 });
+const RegisterCommand repairCommand(QStringLiteral("repair"),
+                                    QStringLiteral("repair FILE OUT [--sep C|tab] [--start-row N]"),
+                                    [](const QStringList &args, CliContext &context) {
+                                        return checkOrRepair(args, context, CheckMode::Repair);
+                                    });
+
+} // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Counts the fields of a line the way TNewCSV splits it, without building the values.
+// Checking a file only needs the count of every line, and most lines are fine, so the
+// check counts first and splits only the lines it reports or repairs.
+//
+// The rules are the splitter's: a separator outside quotes ends a field; a quote flips the
+// in-quotes state, except that a doubled quote inside quotes stands for one quote; a
+// separator or quote that is not exactly one character never matches.
+class FieldCounter
+{
+public:
+    FieldCounter(std::string_view separator, std::string_view quote);
+
+    std::size_t count(std::string_view line) const;
+
+private:
+    std::size_t countBytes(std::string_view line) const;
+    std::size_t countGeneral(std::string_view line) const;
+
+    std::string separator_;
+    std::string quote_;
+    bool separatorUsable_;
+    bool quoteUsable_;
+};

@@ -1,0 +1,143 @@
+#include "errorform.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+
+constexpr int kGutter = 0;
+
+} // namespace
+
+QString TError_Form::modeText(Mode mode)
+{
+    switch (mode) {
+    case Mode::Listview:
+        return QStringLiteral("  [mode: Listview]");
+    case Mode::CSVfile:
+        return QStringLiteral("  [mode: CSVfile]");
+    case Mode::Error:
+        return QStringLiteral("  [mode: Error]");
+    case Mode::Editor:
+        return QStringLiteral("  [mode: Editor]");
+    }
+    return {};
+}
+
+TError_Form::TError_Form(QWidget *parent)
+    : QMainWindow(parent), editor_(new QsciScintilla(this)), modeLabel_(new QLabel(this)),
+      fileLabel_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("Error_Form"));
+    setWindowTitle(textFormCaption());
+    editor_->setObjectName(QStringLiteral("RichError"));
+    editor_->setUtf8(true);
+    editor_->setEolMode(QsciScintilla::EolUnix);
+    editor_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // One margin with the line numbers; a click in it reports the line instead of
+    // selecting it, which is what picks a row from the error list.
+    editor_->setMarginType(kGutter, QsciScintilla::NumberMargin);
+    editor_->setMarginWidth(kGutter, QStringLiteral("000000"));
+    editor_->setMarginSensitivity(kGutter, true);
+    for (int margin = 1; margin < 5; ++margin)
+        editor_->setMarginWidth(margin, 0);
+    setCentralWidget(editor_);
+    connect(editor_, &QsciScintilla::marginClicked, this, &TError_Form::RichErrorGutterClick);
+
+    modeLabel_->setObjectName(QStringLiteral("modeLabel"));
+    fileLabel_->setObjectName(QStringLiteral("fileLabel"));
+    statusBar()->addWidget(modeLabel_);
+    statusBar()->addWidget(fileLabel_, 1);
+    setMode(Mode::Listview);
+    applyPlacement(Placement{});
+}
+
+TError_Form::~TError_Form() = default;
+
+void TError_Form::setMode(Mode mode)
+{
+    mode_ = mode;
+    modeLabel_->setText(modeText(mode));
+}
+
+QString TError_Form::lineText(int line) const
+{
+    QString text = editor_->text(line);
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
+
+QStringList TError_Form::lines() const
+{
+    if (editor_->length() == 0)
+        return {};
+    return editor_->text().split(QLatin1Char('\n'));
+}
+
+void TError_Form::setLines(const QStringList &lines)
+{
+    editor_->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TError_Form::applyPlacement(const Placement &placement)
+{
+    move(placement.left, placement.top);
+    resize(placement.width, placement.height);
+}
+
+TError_Form::Placement TError_Form::placement() const
+{
+    return Placement{x(), y(), width(), height()};
+}
+
+void TError_Form::clearErrorLines()
+{
+    editor_->clear();
+}
+
+void TError_Form::appendErrorLine(const QString &line)
+{
+    // An empty editor still has one (empty) line; the first error line takes its place.
+    if (editor_->length() == 0)
+        editor_->setText(line);
+    else
+        editor_->append(QLatin1Char('\n') + line);
+}
+
+void TError_Form::insertErrorLine(int position, const QString &line)
+{
+    if (editor_->length() == 0 || position >= editor_->lines()) {
+        appendErrorLine(line);
+        return;
+    }
+    editor_->insertAt(line + QLatin1Char('\n'), std::max(position, 0), 0);
+}
+
+void TError_Form::showErrorList()
+{
+    setMode(Mode::Error);
+    show();
+    raise();
+}
+
+void TError_Form::RichErrorGutterClick(int margin, int line, Qt::KeyboardModifiers)
+{
+    if (margin != kGutter || mode_ != Mode::Error)
+        return;
+    if (const auto row = ErrorList::reportedRow(lineText(line)))
+        emit reportedRowClicked(*row);
+}
+
+void TError_Form::closeEvent(QCloseEvent *event)
+{
+    editor_->clear();
+    fileLabel_->clear();
+    setWindowTitle(QString());
+    setMode(documentOpen_ && documentOpen_() ? Mode::CSVfile : Mode::Listview);
+    event->accept();
+}

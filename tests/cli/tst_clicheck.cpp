@@ -1,0 +1,179 @@
+// tabvou-cli check and repair through the real binary: the report, the exit codes scripts
+// rely on, and what repair writes.
+
+#include "../testsupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+// The report without its last line, which holds the time it was made.
+QStringList withoutTime(QStringList lines)
+{
+    if (!lines.isEmpty() && lines.last().startsWith(QStringLiteral("created at: ")))
+        lines.removeLast();
+    else
+        lines << QStringLiteral("<no created at line>");
+    return lines;
+}
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    return bytes;
+}
+
+} // namespace
+
+class TestCliCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(dir_.isValid()); }
+    void checkReportsBadLines();
+    void checkCleanFile();
+    void separatorAndStartRow_data();
+    void separatorAndStartRow();
+    void usageAndFileErrors_data();
+    void usageAndFileErrors();
+    void repairWritesFileInItsEncoding();
+    void repairFailureLeavesNothing();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestCliCheck::checkReportsBadLines()
+{
+    // Relative on purpose: the report names the file as it was given.
+    const CliRun run = runCli({"check", "check_line5.csv"}, QStringLiteral(TABVOU_TEST_DATA));
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(withoutTime(run.lines()),
+             (QStringList{"Found: 2 errors in: check_line5.csv",
+                          "(They had less/more columns than the first row which has 3 columns)", "",
+                          "line 5: a,b,c,d [with: 4 columns]", "line 6: a [with: 1 columns]", "",
+                          "Run [Edit] [Repair CSV File] to repair your file", ""}));
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestCliCheck::checkCleanFile()
+{
+    const QString path = dir_.filePath(QStringLiteral("clean.csv"));
+    QVERIFY(writeFile(path, "x;y\n\"1;2\";3\n"));
+    const CliRun run = runCli({"check", path});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(withoutTime(run.lines()), (QStringList{"No errors found in: " + path, ""}));
+}
+
+void TestCliCheck::separatorAndStartRow_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("firstError"); // empty: a clean report
+
+    const QByteArray semicolons("a;b;c\nx;y\n");
+    QTest::newRow("detected separator")
+        << semicolons << QStringList{} << 3 << "line 2: x;y [with: 2 columns]";
+    QTest::newRow("separator given") << semicolons << QStringList{"--sep", ","} << 0 << "";
+    QTest::newRow("tab") << QByteArray("a\tb\nc\n") << QStringList{"--sep", "tab"} << 3
+                         << "line 2: c [with: 1 columns]";
+    QTest::newRow("no separator found is comma")
+        << QByteArray("abc\nd,e\n") << QStringList{} << 3 << "line 2: d,e [with: 2 columns]";
+    // Lines above the start row are not checked, and lines count from the start row.
+    const QByteArray titled("My title\na,b,c\n1,2\n1,2,3\n");
+    QTest::newRow("start row") << titled << QStringList{"--start-row", "2"} << 3
+                               << "line 2: 1,2 [with: 2 columns]";
+    QTest::newRow("without start row")
+        << titled << QStringList{} << 3 << "line 2: a,b,c [with: 3 columns]";
+}
+
+void TestCliCheck::separatorAndStartRow()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, firstError);
+
+    const QString path = dir_.filePath(QStringLiteral("in.csv"));
+    QVERIFY(writeFile(path, content));
+    const CliRun run = runCli(QStringList{"check", path} + options);
+    QCOMPARE(run.exitCode, exitCode);
+    const QStringList lines = run.lines();
+    if (firstError.isEmpty()) {
+        QCOMPARE(lines.value(0), "No errors found in: " + path);
+    } else {
+        QVERIFY2(lines.size() > 3, run.out.constData());
+        QCOMPARE(lines.at(3), firstError);
+    }
+}
+
+void TestCliCheck::usageAndFileErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+
+    const QString data = QStringLiteral(TABVOU_TEST_DATA "/check_line5.csv");
+    QTest::newRow("no file") << QStringList{"check"} << 2;
+    QTest::newRow("two files") << QStringList{"check", data, data} << 2;
+    QTest::newRow("unknown option") << QStringList{"check", data, "--fast"} << 2;
+    QTest::newRow("long separator") << QStringList{"check", data, "--sep", ";;"} << 2;
+    QTest::newRow("start row zero") << QStringList{"check", data, "--start-row", "0"} << 2;
+    QTest::newRow("repair without output") << QStringList{"repair", data} << 2;
+    QTest::newRow("missing file") << QStringList{"check", "/nonexistent/x.csv"} << 1;
+    QTest::newRow("folder") << QStringList{"check", QStringLiteral(TABVOU_TEST_DATA)} << 1;
+    QTest::newRow("repair missing file")
+        << QStringList{"repair", "/nonexistent/x.csv", "/tmp/never.csv"} << 1;
+}
+
+void TestCliCheck::usageAndFileErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    const CliRun run = runCli(args);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!run.err.isEmpty());
+}
+
+void TestCliCheck::repairWritesFileInItsEncoding()
+{
+    const QString in = dir_.filePath(QStringLiteral("in.csv"));
+    const QString out = dir_.filePath(QStringLiteral("out.csv"));
+    QVERIFY(writeFile(in, utf16le(QStringLiteral("Title \u00e9\r\nn,\u00e9,c\r\n1,2\r\n3,4,5,6\r\n7,8,9\r\n"))));
+    QVERIFY(writeFile(out, "old content"));
+
+    const CliRun run = runCli({"repair", in, out, "--start-row", "2"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(withoutTime(run.lines()),
+             (QStringList{"Found: 2 errors in: " + in,
+                          "(They had less/more columns than the first row which has 3 columns)", "",
+                          "Repaired line 2: 1,2 [with: 2 columns]",
+                          "Repaired line 3: 3,4,5,6 [with: 4 columns]", "",
+                          "Save your file before you go on", ""}));
+    // The title line above the start row goes back in front, and the file keeps its encoding.
+    QCOMPARE(readFile(out),
+             utf16le(QStringLiteral("Title \u00e9\r\nn,\u00e9,c\r\n1,2,\r\n3,4,5\r\n7,8,9\r\n")));
+
+    const CliRun again = runCli({"check", out, "--start-row", "2"});
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.lines().value(0), "No errors found in: " + out);
+}
+
+void TestCliCheck::repairFailureLeavesNothing()
+{
+    const QString out = dir_.filePath(QStringLiteral("missing-folder/out.csv"));
+    const CliRun run = runCli({"repair", QStringLiteral(TABVOU_TEST_DATA "/check_line5.csv"), out});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains("Cannot save/create file"));
+    QVERIFY(!QFile::exists(out));
+}
+
+QTEST_GUILESS_MAIN(TestCliCheck)
+#include "tst_clicheck.moc"

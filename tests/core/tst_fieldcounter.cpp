@@ -1,0 +1,125 @@
+// The check counts fields without splitting; a count that disagrees with the splitter
+// would report good lines as bad or miss bad ones, so every case compares the two.
+
+#include "document/fieldcounter.h"
+#include "document/newcsv.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <string>
+
+class TestFieldCounter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void agreesWithSplitter_data();
+    void agreesWithSplitter();
+    void agreesOnRandomLines_data();
+    void agreesOnRandomLines();
+};
+
+void TestFieldCounter::agreesWithSplitter_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("quote");
+    QTest::addColumn<int>("expected");
+
+    const QString c = QStringLiteral(",");
+    const QString q = QStringLiteral("\"");
+    QTest::newRow("empty line") << QByteArray() << c << q << 1;
+    QTest::newRow("trailing separator") << QByteArray("a,b,") << c << q << 3;
+    QTest::newRow("only separators") << QByteArray(",,,") << c << q << 4;
+    QTest::newRow("quoted separator") << QByteArray("\"a,b\",c") << c << q << 2;
+    QTest::newRow("doubled quote") << QByteArray("\"a\"\"b\",c") << c << q << 2;
+    QTest::newRow("two quotes") << QByteArray("\"\"") << c << q << 1;
+    QTest::newRow("four quotes") << QByteArray("\"\"\"\"") << c << q << 1;
+    QTest::newRow("quotes open a stretch") << QByteArray("ab\"c,d\"e,f") << c << q << 2;
+    QTest::newRow("unclosed quote") << QByteArray("\"abc,def") << c << q << 1;
+    QTest::newRow("unclosed after fields") << QByteArray("a,b,\"c,d,e") << c << q << 3;
+    QTest::newRow("doubled quote outside quotes") << QByteArray("a\"\",b") << c << q << 2;
+    QTest::newRow("quote pair then separator") << QByteArray("\"\",\"\",") << c << q << 3;
+    QTest::newRow("blanks kept") << QByteArray(" a , b ") << c << q << 2;
+    QTest::newRow("no quote char") << QByteArray("\"a,b\"") << c << QString() << 2;
+    QTest::newRow("two-char separator") << QByteArray("a||b||c") << QStringLiteral("||") << q << 1;
+    QTest::newRow("empty separator") << QByteArray("a,b") << QString() << q << 1;
+    QTest::newRow("tab") << QByteArray("a\tb\t\"c\td\"") << QStringLiteral("\t") << q << 3;
+    QTest::newRow("separator is the quote") << QByteArray("a\"b\"c") << q << q << 1;
+    QTest::newRow("multibyte separator") << QByteArray("a\xC2\xA7"
+                                                       "b\xC2\xA7\"c\xC2\xA7"
+                                                       "d\"")
+                                         << QStringLiteral("\u00A7") << q << 3;
+    QTest::newRow("multibyte quote")
+        << QByteArray("\xC2\xABx,y\xC2\xAB,z") << c << QStringLiteral("\u00AB") << 2;
+    QTest::newRow("non-ascii text") << QByteArray("\xC3\xA9,\xE2\x82\xAC,\"\xC3\xA9,\"") << c << q << 3;
+    // Lines longer than one 16-byte block, with the interesting bytes on block edges.
+    QTest::newRow("long plain") << QByteArray("aaaaaaaaaaaaaaa,bbbbbbbbbbbbbbbb,cccccccccccccccccccc,d")
+                                << c << q << 4;
+    QTest::newRow("quote pair across block edge")
+        << QByteArray("\"aaaaaaaaaaaaaa\"\"aaaa,aaaaaaaaaaaaa\",b,cccccccccccccccccc,") << c << q << 4;
+    QTest::newRow("quote at block end")
+        << QByteArray("aaaaaaaaaaaaaaa\"bbbbbbbbbbb,bbbbbb\",c") << c << q << 2;
+    QTest::newRow("separator at block end")
+        << QByteArray("aaaaaaaaaaaaaaa,bbbbbbbbbbbbbbb,") << c << q << 3;
+    QTest::newRow("open quote over blocks")
+        << QByteArray("x,\"aaaaaaaaaaaaaaaaaaaaaaaa,aaaaaaaaaaaaaaaaaaaaaaaaaaaaa,aaaaaaaaa") << c << q
+        << 2;
+}
+
+void TestFieldCounter::agreesWithSplitter()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, separator);
+    QFETCH(QString, quote);
+    QFETCH(int, expected);
+
+    TNewCSV splitter;
+    splitter.setSeparator(separator);
+    splitter.setDQ(quote);
+    splitter.SetSourceString(std::string_view(line.constData(), std::size_t(line.size())));
+    QCOMPARE(splitter.FieldCount(), expected);
+
+    const FieldCounter counter(separator.toStdString(), quote.toStdString());
+    QCOMPARE(int(counter.count(std::string_view(line.constData(), std::size_t(line.size())))), expected);
+}
+
+void TestFieldCounter::agreesOnRandomLines_data()
+{
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("quote");
+    QTest::newRow("comma") << QStringLiteral(",") << QStringLiteral("\"");
+    QTest::newRow("semicolon") << QStringLiteral(";") << QStringLiteral("\"");
+    QTest::newRow("no quote") << QStringLiteral(",") << QString();
+    QTest::newRow("multibyte separator") << QStringLiteral("\u00A7") << QStringLiteral("\"");
+}
+
+// Random lines over an alphabet of separators, quotes and ordinary characters, long enough
+// to cross several blocks, must count as the splitter splits them.
+void TestFieldCounter::agreesOnRandomLines()
+{
+    QFETCH(QString, separator);
+    QFETCH(QString, quote);
+    const std::string alphabet[] = {",", ";", "\"", "a", "b", " ", "\xC2\xA7", "\xC3\xA9"};
+    QRandomGenerator random(20241213);
+    TNewCSV splitter;
+    splitter.setSeparator(separator);
+    splitter.setDQ(quote);
+    const FieldCounter counter(separator.toStdString(), quote.toStdString());
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        const int length = int(random.bounded(70));
+        for (int k = 0; k < length; ++k)
+            line += alphabet[random.bounded(int(std::size(alphabet)))];
+        splitter.SetSourceString(std::string_view(line));
+        if (int(counter.count(line)) != splitter.FieldCount())
+            QFAIL(qPrintable(QStringLiteral("count %1, split %2: %3")
+                                 .arg(counter.count(line))
+                                 .arg(splitter.FieldCount())
+                                 .arg(QString::fromStdString(line))));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFieldCounter)
+#include "tst_fieldcounter.moc"
