@@ -1,4 +1,5 @@
 #include "shell/mainform.h"
+#include "windows/errorform.h"
 
 #include <QApplication>
 
@@ -13,7 +14,14 @@ int main(int argc, char *argv[])
     if (arguments.size() > 1)
         startup.commandLineFile = arguments.at(1);
 
+    // The windows that live for the whole run, in the order the program makes them.
     TMainForm window(startup);
+    TError_Form textForm;
+    window.errorList().setView(&textForm);
+    textForm.setDocumentOpenQuery([&window] { return window.document().loaded(); });
+
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    window.errorList().setView(nullptr);
+    return result;
 }

@@ -72,19 +72,20 @@ void TestQtPrompter::messageButtons_data()
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("press");
     QTest::addColumn<int>("icon");
-    QTest::newRow("confirmation yes") << int(MessageKind::Confirmation)
-                                      << int(DialogButton::Yes | DialogButton::No) << int(DialogButton::Yes)
-                                      << int(QMessageBox::Question);
-    QTest::newRow("confirmation no") << int(MessageKind::Confirmation)
-                                     << int(DialogButton::Yes | DialogButton::No) << int(DialogButton::No)
-                                     << int(QMessageBox::Question);
+    QTest::newRow("confirmation yes")
+        << int(MessageKind::Confirmation) << int(DialogButton::Yes | DialogButton::No)
+        << int(DialogButton::Yes) << int(QMessageBox::Question);
+    QTest::newRow("confirmation no")
+        << int(MessageKind::Confirmation) << int(DialogButton::Yes | DialogButton::No)
+        << int(DialogButton::No) << int(QMessageBox::Question);
     QTest::newRow("three buttons cancel")
-        << int(MessageKind::Confirmation) << int(DialogButton::Yes | DialogButton::No | DialogButton::Cancel)
-        << int(DialogButton::Cancel) << int(QMessageBox::Question);
-    QTest::newRow("warning ok") << int(MessageKind::Warning) << int(DialogButton::Ok) << int(DialogButton::Ok)
-                                << int(QMessageBox::Warning);
-    QTest::newRow("error ok") << int(MessageKind::Error) << int(DialogButton::Ok) << int(DialogButton::Ok)
-                              << int(QMessageBox::Critical);
+        << int(MessageKind::Confirmation)
+        << int(DialogButton::Yes | DialogButton::No | DialogButton::Cancel) << int(DialogButton::Cancel)
+        << int(QMessageBox::Question);
+    QTest::newRow("warning ok") << int(MessageKind::Warning) << int(DialogButton::Ok)
+                                << int(DialogButton::Ok) << int(QMessageBox::Warning);
+    QTest::newRow("error ok") << int(MessageKind::Error) << int(DialogButton::Ok)
+                              << int(DialogButton::Ok) << int(QMessageBox::Critical);
 }
 
 void TestQtPrompter::messageButtons()
@@ -102,14 +103,16 @@ void TestQtPrompter::messageButtons()
         title = box->windowTitle();
         text = box->text();
         shownIcon = int(box->icon());
-        const QMap<int, QMessageBox::StandardButton> map{{int(DialogButton::Yes), QMessageBox::Yes},
-                                                         {int(DialogButton::No), QMessageBox::No},
-                                                         {int(DialogButton::Ok), QMessageBox::Ok},
-                                                         {int(DialogButton::Cancel), QMessageBox::Cancel}};
+        const QMap<int, QMessageBox::StandardButton> map{
+            {int(DialogButton::Yes), QMessageBox::Yes},
+            {int(DialogButton::No), QMessageBox::No},
+            {int(DialogButton::Ok), QMessageBox::Ok},
+            {int(DialogButton::Cancel), QMessageBox::Cancel}};
         QTest::mouseClick(box->button(map.value(press)), Qt::LeftButton);
     });
-    const DialogButton answer = prompter.message(MessageKind(kind), QStringLiteral("Tabvo"),
-                                                 QStringLiteral("Save changes?"), DialogButtons(buttons));
+    const DialogButton answer =
+        prompter.message(MessageKind(kind), QStringLiteral("Tabvo"), QStringLiteral("Save changes?"),
+                         DialogButtons(buttons));
     QCOMPARE(int(answer), press);
     QCOMPARE(title, QStringLiteral("Tabvo"));
     QCOMPARE(text, QStringLiteral("Save changes?"));
@@ -120,7 +123,8 @@ void TestQtPrompter::escapeGivesGentlestAnswer()
 {
     QtPrompter prompter;
     whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-    QCOMPARE(prompter.message(MessageKind::Confirmation, "Tabvo", "Save your CSV file before exit program?",
+    QCOMPARE(prompter.message(MessageKind::Confirmation, "Tabvo",
+                              "Save your CSV file before exit program?",
                               DialogButton::Yes | DialogButton::No | DialogButton::Cancel),
              DialogButton::Cancel);
     whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });

@@ -2,7 +2,7 @@
 // window runs it.
 #include "mainformfixture.h"
 
-#include "shell/errorreporting.h"
+#include "common/errorlist.h"
 #include "shell/toolpages.h"
 
 #include "common/elapsed.h"
@@ -42,19 +42,17 @@ QStringList documentLines(const Document &document)
     return lines;
 }
 
-// The error list as a later part shows it; here it only remembers what it was told.
-struct RecordingErrorList : ErrorReporting
+// The text window as the error list sees it; here it only remembers what it was told.
+struct RecordingErrorView : ErrorListView
 {
     QStringList calls;
-    void ClearErrorForm() override { calls << "clear"; }
-    void Add2ErrorForm(const QString &line) override { calls << "add " + line; }
-    void ShowErrorForm() override { calls << "show"; }
-    void KomUitDeFout(bool restoreSnapshot) override
+    void clearErrorLines() override { calls << "clear"; }
+    void appendErrorLine(const QString &line) override { calls << "add " + line; }
+    void insertErrorLine(int position, const QString &line) override
     {
-        calls << QStringLiteral("fail %1").arg(restoreSnapshot);
-        form->recoverAfterFailure(restoreSnapshot);
+        calls << QStringLiteral("insert %1 ").arg(position) + line;
     }
-    TMainForm *form = nullptr;
+    void showErrorList() override { calls << "show"; }
 };
 
 // Uppercases every line under the protocol, reporting progress as the engine does.
@@ -411,6 +409,7 @@ void TestWorkModes::failureRestoresSnapshot()
     TMainForm &form = f.start();
     fillDocument(form.document(), {"a", "b"});
     form.SetdbMode(dbmBrowse);
+    QSignalSpy restored(&form, &TMainForm::documentRestored);
     const OperationOutcome outcome =
         form.runOperation(OperationSpec(" splitting ...", "Stopped by User"), [&](WindowOperation &) {
             form.document().lines().set(0, "half done");
@@ -418,24 +417,23 @@ void TestWorkModes::failureRestoresSnapshot()
         });
     QCOMPARE(outcome, OperationOutcome::Failed);
     QCOMPARE(documentLines(form.document()), QStringList({"a", "b"}));
-    QCOMPARE(f.prompter.messages(), QStringList{"disk on fire"});
+    QCOMPARE(restored.size(), 1);
+    QCOMPARE(f.prompter.messages(), QStringList{ErrorList::failureMessage()});
     QCOMPARE(f.prompter.script().shown().back().kind, MessageKind::Error);
     QCOMPARE(form.dbMode(), dbmBrowse);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(form.ProgressBar1->isHidden());
+    QCOMPARE(form.sbHint->text(), QString());
 
-    // With the error list installed, KomUitDeFout reports it instead.
-    RecordingErrorList list;
-    list.form = &form;
-    form.setErrorReporting(&list);
+    // An operation without a snapshot has nothing to put back.
     f.prompter.script().clear();
-    form.runOperation(OperationSpec(" splitting ...", "Stopped by User"), [&](WindowOperation &) {
-        form.document().lines().set(1, "half done");
-        throw std::runtime_error("again");
-    });
-    QCOMPARE(list.calls, QStringList{"fail 1"});
-    QCOMPARE(documentLines(form.document()), QStringList({"a", "b"}));
-    QVERIFY(f.prompter.messages().isEmpty());
+    form.runOperation(OperationSpec(" checking csv file ...").withSnapshot(Snapshot::None),
+                      [&](WindowOperation &) {
+                          form.document().lines().set(1, "half done");
+                          throw 42;
+                      });
+    QCOMPARE(documentLines(form.document()), QStringList({"a", "half done"}));
+    QCOMPARE(f.prompter.messages(), QStringList{ErrorList::failureMessage()});
     QCOMPARE(form.dbMode(), dbmBrowse);
 }
 
@@ -443,25 +441,29 @@ void TestWorkModes::errorListProtocol()
 {
     MainFormFixture f;
     TMainForm &form = f.start();
-    RecordingErrorList list;
-    list.form = &form;
-    form.setErrorReporting(&list);
+    RecordingErrorView view;
+    form.errorList().setView(&view);
     fillDocument(form.document(), {"a", "b"});
     form.SetdbMode(dbmBrowse);
     auto run = [&] {
         return form.runOperation(OperationSpec(" working ...", "Stopped by User"),
-                                 [](WindowOperation &op) { op.addError(QStringLiteral("Row 2: b")); });
+                                 [](WindowOperation &op) {
+                                     op.addError(QStringLiteral("Row 2: b"));
+                                     QCOMPARE(op.errorCount(), 1);
+                                 });
     };
     // Option off: nothing reaches the list.
     run();
-    QVERIFY(list.calls.isEmpty());
+    QVERIFY(view.calls.isEmpty());
     form.setShowErrors(true);
     run();
-    QCOMPARE(list.calls, QStringList({"clear", "add Row 2: b", "show"}));
+    QCOMPARE(view.calls,
+             QStringList({"clear", "add Row 2: b", "insert 0 Errors found in: data.csv", "show"}));
     // No faulty record: the list is emptied but not shown.
-    list.calls.clear();
-    form.runOperation(OperationSpec(" working ...", ""), [](WindowOperation &) {});
-    QCOMPARE(list.calls, QStringList{"clear"});
+    view.calls.clear();
+    form.runOperation(OperationSpec(" working ..."), [](WindowOperation &) {});
+    QCOMPARE(view.calls, QStringList{"clear"});
+    form.errorList().setView(nullptr);
 }
 
 void TestWorkModes::singleRowReachesHundred()

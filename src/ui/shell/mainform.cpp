@@ -127,6 +127,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
         prompter_ = ownPrompter_.get();
     }
     csv_.setDQ(QStringLiteral("\""));
+    errorList_.setRecoveryHook([this](bool restoreSnapshot) { recoverAfterFailure(restoreSnapshot); });
 
     createActions();
     createMenus();

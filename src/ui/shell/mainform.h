@@ -4,6 +4,7 @@
 #include "enablerules.h"
 #include "windowoperation.h"
 
+#include "common/errorlist.h"
 #include "document/document.h"
 #include "document/newcsv.h"
 
@@ -13,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-class ErrorReporting;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -81,22 +81,22 @@ public:
     void setGridCountProvider(std::function<GridCountInfo()> provider);
     void HintsOnBar(const QString &hint);
     void showElapsed(const QString &prefix, qint64 milliseconds);
-    bool showErrors() const { return showErrors_; }
-    void setShowErrors(bool on) { showErrors_ = on; }
+    bool showErrors() const { return errorList_.showErrors(); }
+    void setShowErrors(bool on) { errorList_.setShowErrors(on); }
     bool hintNormal() const { return hintNormal_; }
     bool showHint() const { return showHint_; }
     void setHintOptions(bool hintNormal, bool showHint);
     void setElapsedLabelVisible(bool visible);
 
     // ---- Long operations ----
-    // Runs body under the long-operation protocol; a failure escaping body is reported
-    // (KomUitDeFout when an error list is installed) and the window returns to Browse.
+    // Runs body under the long-operation protocol; a failure escaping body is reported by
+    // KomUitDeFout and the window returns to Browse.
     OperationOutcome runOperation(const OperationSpec &spec,
                                   const std::function<void(WindowOperation &)> &body);
-    void setErrorReporting(ErrorReporting *reporting) { errorReporting_ = reporting; }
-    ErrorReporting *errorReporting() const { return errorReporting_; }
-    // The window's part of recovering from a failed operation: status cleared, the snapshot
-    // put back when asked, Browse mode, the counter updated.
+    // The error list every operation reports its faulty records to; the text window is its view.
+    ErrorList &errorList() { return errorList_; }
+    // The window's part of recovering from a failed operation (KomUitDeFout's recovery): status
+    // cleared, the snapshot put back when asked, Browse mode, the counter updated.
     void recoverAfterFailure(bool restoreSnapshot);
 
     // ---- Separators ----
@@ -276,13 +276,12 @@ private:
 
     TDBmode mode_ = dbmInactive;
     bool stop_ = false;
-    bool showErrors_ = false;
     bool hintNormal_ = true;
     bool showHint_ = true;
     bool detectSeparator_ = false;
     QPoint sepFormPos_{5, 5};
     std::function<GridCountInfo()> gridCount_;
-    ErrorReporting *errorReporting_ = nullptr;
+    ErrorList errorList_;
     EnableRules rules_;
 
     QList<ToolPage *> toolPages_;

@@ -1,5 +1,4 @@
 // The main window's work modes, status bar, long operations and separator choice.
-#include "errorreporting.h"
 #include "mainform.h"
 #include "uiprompter.h"
 
@@ -104,11 +103,8 @@ OperationOutcome TMainForm::runOperation(const OperationSpec &spec,
     WindowOperation operation(*this, spec);
     try {
         body(operation);
-    } catch (const std::exception &e) {
-        operation.fail(QString::fromUtf8(e.what()));
-        return OperationOutcome::Failed;
     } catch (...) {
-        operation.fail(QString());
+        operation.fail();
         return OperationOutcome::Failed;
     }
     return operation.finish();

@@ -1,6 +1,5 @@
 #include "windowoperation.h"
 
-#include "errorreporting.h"
 #include "mainform.h"
 #include "uiprompter.h"
 
@@ -20,9 +19,7 @@ WindowOperation::WindowOperation(TMainForm &form, const OperationSpec &spec) : f
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cursorSet_ = true;
     emit form_.gridUpdateStarted();
-    listErrors_ = form_.showErrors() && form_.errorReporting();
-    if (listErrors_)
-        form_.errorReporting()->ClearErrorForm();
+    form_.errorList().operationStarted();
 }
 
 WindowOperation::~WindowOperation()
@@ -63,8 +60,9 @@ bool WindowOperation::stopRequested()
 void WindowOperation::addError(const QString &line)
 {
     ++errorCount_;
-    if (listErrors_)
-        form_.errorReporting()->Add2ErrorForm(line);
+    ErrorList &list = form_.errorList();
+    if (list.showErrors())
+        list.recordFailed(line);
     else
         errors_ << line;
 }
@@ -114,22 +112,16 @@ OperationOutcome WindowOperation::finish()
             form_.SetCount(qint64(document.lineCount()));
         }
     }
-    if (listErrors_ && errorCount_ > 0)
-        form_.errorReporting()->ShowErrorForm();
+    form_.errorList().operationFinished(document.fileName());
     return stopped_ ? OperationOutcome::Stopped : OperationOutcome::Finished;
 }
 
-void WindowOperation::fail(const QString &what)
+void WindowOperation::fail()
 {
     if (ended_)
         return;
     ended_ = true;
     restoreCursor();
     emit form_.gridUpdateFinished();
-    if (ErrorReporting *reporting = form_.errorReporting()) {
-        reporting->KomUitDeFout(snapshotTaken_);
-    } else {
-        form_.prompter().error(what.isEmpty() ? QStringLiteral("An Error occurred.") : what);
-        form_.recoverAfterFailure(snapshotTaken_);
-    }
+    form_.errorList().KomUitDeFout(snapshotTaken_, form_.prompter());
 }

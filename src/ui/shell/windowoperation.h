@@ -108,12 +108,12 @@ public:
 
     // The end steps; after Stop also the stop message and the snapshot put back.
     OperationOutcome finish();
-    // The end after an unexpected failure (what: the failure's text).
-    void fail(const QString &what);
+    // The end after an unexpected failure: KomUitDeFout, which restores the snapshot.
+    void fail();
 
     bool stopped() const { return stopped_; }
     int errorCount() const { return errorCount_; }
-    // The error lines, kept when no error list is installed or the option is off.
+    // The error lines, kept here while the show-errors option is off.
     const QStringList &errors() const { return errors_; }
     qint64 elapsedMs() const { return clock_.elapsed(); }
     int lastPercent() const { return lastPercent_; }
@@ -128,7 +128,6 @@ private:
     int sinceClock_ = 0;
     int lastPercent_ = -1;
     bool snapshotTaken_ = false;
-    bool listErrors_ = false;
     bool cursorSet_ = false;
     bool stopped_ = false;
     bool ended_ = false;
