@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +67,14 @@ inline CliRun runCli(const QStringList &args, const QString &workingDirectory = 
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// A settings file as the settings store writes it: the UTF-16 LE byte order mark, then
+// the text in UTF-16 LE.
+inline QByteArray utf16File(const QString &text)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    return QByteArray("\xFF\xFE", 2) + QByteArray(encoder(text));
 }
 
 } // namespace testsupport
