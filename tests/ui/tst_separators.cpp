@@ -139,7 +139,9 @@ void TestSeparators::dialogOkAppliesChoice()
     TMainForm &form = f.start();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.setSepFormPosition(QPoint(40, 60));
+    const QString ini = form.settingsLocation().iniFileName();
+    AppSettings::writeKey(ini, Key::SepLeft, 40);
+    AppSettings::writeKey(ini, Key::SepTop, 60);
     QPoint shownAt;
     bool commaPreselected = false;
     QString caption;
@@ -161,7 +163,8 @@ void TestSeparators::dialogOkAppliesChoice()
     QCOMPARE(form.GetSeparator(), QStringLiteral(";"));
     QCOMPARE(form.sbSeparator->text(), QStringLiteral(" semi colon ; "));
     QVERIFY(form.separatorChooser()->button(SeparatorChoice::Semicolon)->isChecked());
-    QCOMPARE(form.sepFormPosition(), QPoint(120, 80));
+    QCOMPARE(AppSettings::readKey(ini, Key::SepLeft).toInt(), 120);
+    QCOMPARE(AppSettings::readKey(ini, Key::SepTop).toInt(), 80);
 }
 
 void TestSeparators::dialogCancelKeepsChoice()
@@ -182,7 +185,9 @@ void TestSeparators::dialogCancelKeepsChoice()
     QCOMPARE(form.GetSeparator(), QStringLiteral("|"));
     QCOMPARE(form.sbSeparator->text(), QStringLiteral(" pipe | "));
     // Cancel keeps where the dialog was moved too.
-    QCOMPARE(form.sepFormPosition(), QPoint(200, 150));
+    const QString ini = form.settingsLocation().iniFileName();
+    QCOMPARE(AppSettings::readKey(ini, Key::SepLeft).toInt(), 200);
+    QCOMPARE(AppSettings::readKey(ini, Key::SepTop).toInt(), 150);
 }
 
 void TestSeparators::dialogPreselectsOther()

@@ -126,6 +126,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
         ownPrompter_ = std::make_unique<QtPrompter>(this);
         prompter_ = ownPrompter_.get();
     }
+    location_ = std::make_unique<SettingsLocation>(programFolder_);
     csv_.setDQ(QStringLiteral("\""));
     errorList_.setRecoveryHook([this](bool restoreSnapshot) { recoverAfterFailure(restoreSnapshot); });
 
@@ -188,10 +189,10 @@ void TMainForm::createActions()
     Portable1 = newAction(this, QStringLiteral("Portable1"), QStringLiteral("Portable"),
                           QStringLiteral("Set in Portable Mode"));
     Portable1->setCheckable(true);
-    rules_.add(Portable1, EnableRule::Always, Provided::No);
+    provide(Portable1, [this] { Portable1Click(); });
     ViewPathforIniFiles1 = newAction(this, QStringLiteral("ViewPathforIniFiles1"),
                                      QStringLiteral("Browse Path for Tabvo-Ini Files"), QString());
-    rules_.add(ViewPathforIniFiles1, EnableRule::Always, Provided::No);
+    provide(ViewPathforIniFiles1, [this] { ViewPathforIniFiles1Click(); });
     ShowSpecialPaths1 = newAction(this, QStringLiteral("ShowSpecialPaths1"),
                                   QStringLiteral("Show Special Paths"), QString());
     ShowSpecialPaths1->setVisible(false);
@@ -336,9 +337,13 @@ void TMainForm::createToolBars()
         QToolBar *bar = addToolBar(title);
         bar->setObjectName(name);
         bar->setIconSize(QSize(18, 18));
-        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        for (QAction *a : actions)
+        // A picture where the command has one (its name shows as the tip), else its name.
+        for (QAction *a : actions) {
             bar->addAction(a);
+            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
+                button->setToolButtonStyle(a->icon().isNull() ? Qt::ToolButtonTextOnly
+                                                              : Qt::ToolButtonIconOnly);
+        }
         return bar;
     };
     FileToolBar = toolbar(QStringLiteral("tbFile"), QStringLiteral("File"),
@@ -372,6 +377,9 @@ void TMainForm::createSidePanel()
     TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     splitter002->addWidget(NavJumpPanel);
     splitter002->addWidget(TreeView1);
+    splitter002->setStretchFactor(0, 0);
+    splitter002->setStretchFactor(1, 1);
+    splitter002->installEventFilter(this);
     navLayout->addWidget(splitter002);
     PageControl2->addTab(tsNavigation, QStringLiteral("Navigation"));
 

@@ -7,6 +7,8 @@
 #include "common/errorlist.h"
 #include "document/document.h"
 #include "document/newcsv.h"
+#include "settings/appsettings.h"
+#include "settings/settingslocation.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -64,6 +66,10 @@ public:
     UiPrompter &prompter() { return *prompter_; }
     QString programFolder() const { return programFolder_; }
     QString commandLineFile() const { return commandLineFile_; }
+    // The main window's settings, read at start-up and written back at exit.
+    AppSettings &settings() { return settings_; }
+    // Where the settings files live (portable or per user) and the work folder.
+    SettingsLocation &settingsLocation() { return *location_; }
     // True while the window is being set up: handlers that react to page, tree and option
     // changes do nothing then.
     bool starting() const { return starting_; }
@@ -109,8 +115,6 @@ public:
     void setDetectSeparator(bool on);
     void tbGetSepAuto9Click() { setDetectSeparator(!detectSeparator_); }
     SeparatorChooser *separatorChooser() const { return separatorChooser_; }
-    QPoint sepFormPosition() const { return sepFormPos_; }
-    void setSepFormPosition(QPoint pos) { sepFormPos_ = pos; }
 
     // ---- Pages, navigation, view ----
     ToolPage *toolPage(int index) const { return toolPages_.value(index); }
@@ -146,6 +150,8 @@ public:
     // The exit question; true when the window may close. Busy operations refuse.
     bool FormCloseQuery();
     void SaveProperties();
+    void Portable1Click();
+    void ViewPathforIniFiles1Click();
 
     // The commands, named as the program names them.
     QAction *ActNewFile = nullptr;
@@ -257,6 +263,10 @@ private:
     void registerEnableRules();
     void fillToolPages();
     void FormCreate();
+    void LoadProperties();
+    void showPortable();
+    QPoint storedSepFormPosition() const;
+    void storeSepFormPosition(QPoint pos);
     void FormKeyUp(QKeyEvent *event);
     void updateDocumentIdentity();
     void moveTraveller(QWidget *widget, ToolPage *to);
@@ -266,23 +276,24 @@ private:
 
     Document document_;
     TNewCSV csv_;
+    AppSettings settings_;
+    std::unique_ptr<SettingsLocation> location_;
     std::unique_ptr<UiPrompter> ownPrompter_;
     UiPrompter *prompter_ = nullptr;
     QString programFolder_;
     QString commandLineFile_;
     bool starting_ = true;
     bool closing_ = false;
-    bool propertiesSaved_ = false;
 
     TDBmode mode_ = dbmInactive;
     bool stop_ = false;
     bool hintNormal_ = true;
     bool showHint_ = true;
     bool detectSeparator_ = false;
-    QPoint sepFormPos_{5, 5};
     std::function<GridCountInfo()> gridCount_;
     ErrorList errorList_;
     EnableRules rules_;
+    std::optional<int> pendingJumpHeight_;
 
     QList<ToolPage *> toolPages_;
     SeparatorChooser *separatorChooser_ = nullptr;

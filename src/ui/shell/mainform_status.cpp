@@ -156,9 +156,9 @@ void TMainForm::setDetectSeparator(bool on)
 void TMainForm::DoeSetSep()
 {
     TSepForm form(this);
-    form.move(sepFormPos_);
+    form.move(storedSepFormPosition());
     form.preselect(GetSeparatorForIni());
     if (form.exec() == QDialog::Accepted)
         SetSeparator(form.separator());
-    sepFormPos_ = form.closedAt();
+    storeSepFormPosition(form.closedAt());
 }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -29,9 +30,13 @@ constexpr int kPageRole = Qt::UserRole;
 void TMainForm::FormCreate()
 {
     starting_ = true;
+    location_->start(*prompter_);
+    showPortable();
     stop_ = false;
+    location_->setUpWorkFolder(*prompter_);
     setWindowTitle(startCaption());
     SetdbMode(dbmInactive);
+    LoadProperties();
     document_.setChanged(false);
     VersionLabel->setText(versionText());
     RowColCount->clear();
@@ -208,6 +213,20 @@ bool TMainForm::event(QEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == splitter002 && event->type() == QEvent::Resize && pendingJumpHeight_ &&
+        splitter002->height() > *pendingJumpHeight_) {
+        // After the splitter has handled this resize itself.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!pendingJumpHeight_)
+                    return;
+                splitter002->setSizes(
+                    {*pendingJumpHeight_, splitter002->height() - *pendingJumpHeight_});
+                pendingJumpHeight_.reset();
+            },
+            Qt::QueuedConnection);
+    }
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
@@ -274,10 +293,3 @@ void TMainForm::closeEvent(QCloseEvent *event)
     SaveProperties();
     event->accept();
 }
-
-void TMainForm::SaveProperties()
-{
-    propertiesSaved_ = true;
-}
-
-void TMainForm::writePortableMarker() {}
