@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,6 +61,9 @@ private slots:
     void existingHelpFileOpens();
     void aboutWindowIsModal();
     void hintsGoToStatusBarWhenAsked();
+    void idleUpdatesEnableStates();
+    void clipboardSubmenuFollowsSidePanel();
+    void ctrlVIntoEmptyWindow();
 };
 
 void TestMainForm::startsWithCaptionAndStatusBar()
@@ -456,6 +460,55 @@ void TestMainForm::hintsGoToStatusBarWhenAsked()
     QStatusTipEvent other(QStringLiteral("Open a CSV File"));
     QApplication::sendEvent(&form, &other);
     QCOMPARE(form.sbHint->text(), QStringLiteral(" Save current CSV File"));
+}
+
+void TestMainForm::idleUpdatesEnableStates()
+{
+    MainFormFixture f;
+    TMainForm &form = f.start();
+    form.SetdbMode(dbmBrowse);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // A snapshot taken by some operation: the next idle moment enables Undo.
+    form.provide(form.ActUndo, [] {});
+    form.document().lines().append("a");
+    form.document().StoreListview();
+    QVERIFY(!form.ActUndo->isEnabled());
+    // Let the event loop run until it has nothing to do and waits.
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY(form.ActUndo->isEnabled());
+}
+
+void TestMainForm::clipboardSubmenuFollowsSidePanel()
+{
+    MainFormFixture f;
+    TMainForm &form = f.start();
+    form.UpdateActions();
+    QVERIFY(!form.ClipboardMenu->menuAction()->isVisible());
+    form.PageControl2->setCurrentWidget(form.tsClipboard);
+    form.UpdateActions();
+    QVERIFY(form.ClipboardMenu->menuAction()->isVisible());
+    form.PageControl2->setCurrentWidget(form.tsNavigation);
+    form.UpdateActions();
+    QVERIFY(!form.ClipboardMenu->menuAction()->isVisible());
+}
+
+void TestMainForm::ctrlVIntoEmptyWindow()
+{
+    MainFormFixture f;
+    TMainForm &form = f.start();
+    int made = 0;
+    form.provide(form.ActNewFromClipboard, [&made] { ++made; });
+    form.UpdateActions();
+    QTest::keyClick(&form, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(made, 1);
+    // With a document shown, Ctrl+V belongs to the grid.
+    form.document().lines().append("a,b");
+    form.SetdbMode(dbmBrowse);
+    QTest::keyClick(&form, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(made, 1);
 }
 
 QTEST_MAIN(TestMainForm)
