@@ -1,13 +1,27 @@
+#include "shell/mainform.h"
+#include "windows/errorform.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tabvo"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("TabvoU 3.0.0 rc4"));
-    window.resize(1000, 600);
+
+    MainFormStartup startup;
+    startup.programFolder = QCoreApplication::applicationDirPath();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1)
+        startup.commandLineFile = arguments.at(1);
+
+    // The windows that live for the whole run, in the order the program makes them.
+    TMainForm window(startup);
+    TError_Form textForm;
+    window.errorList().setView(&textForm);
+    textForm.setDocumentOpenQuery([&window] { return window.document().loaded(); });
+
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    window.errorList().setView(nullptr);
+    return result;
 }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QHBoxLayout;
+class QTabWidget;
+
+// The fourteen tool pages below the grid, in tab order.
+enum ToolPageIndex : int
+{
+    tpStartAndItemEdit = 0,
+    tpColumnEdit1,
+    tpColumnEdit2,
+    tpDateThousandsDecimal,
+    tpJoinAndSplit,
+    tpLeadingZeros,
+    tpModify,
+    tpProperStrings,
+    tpFilterAndDups,
+    tpSave,
+    tpSearchReplace,
+    tpCreateXmlFile,
+    tpFixedLength,
+    tpSort,
+    toolPageCount
+};
+
+// Each page as one comma-separated text: its caption, then the captions of its groups. The
+// navigation tree and the page captions are made from these texts.
+const QStringList &toolPageTexts();
+
+// Object names are made from captions, so a control can be found by what the user reads:
+// "ts" + the page caption and "gb" + the group caption, each with every character that is
+// not a letter or digit left out. "Join and Split" is page "tsJoinandSplit", its group
+// "Split @ Text Position" is "gbSplitTextPosition". mi + caption names the menu items that
+// have no action of their own ("Edit Record ..." is "miEditRecord").
+QString captionObjectName(const QString &prefix, const QString &caption);
+
+// One tool page: a row of group boxes in a horizontally scrolling strip. The groups are
+// empty and have no layout until the part that owns them fills them.
+class ToolPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ToolPage(int index, const QString &caption, const QStringList &groupCaptions,
+             QWidget *parent = nullptr);
+
+    int index() const { return index_; }
+    QString caption() const { return caption_; }
+    int groupCount() const { return int(groups_.size()); }
+    QGroupBox *group(int i) const { return groups_.at(i); }
+    // The group whose caption (or object name) is given; nullptr when the page has none.
+    QGroupBox *group(const QString &captionOrName) const;
+
+    // The row the groups stand in; widgets that travel between pages are put here.
+    QHBoxLayout *groupRow() const { return row_; }
+
+private:
+    int index_;
+    QString caption_;
+    QList<QGroupBox *> groups_;
+    QHBoxLayout *row_ = nullptr;
+};
+
+// Builds the fourteen pages into pageControl (without tab captions: FillNavigation sets them).
+QList<ToolPage *> buildToolPages(QTabWidget *pageControl);

@@ -1,0 +1,127 @@
+#include "windowoperation.h"
+
+#include "mainform.h"
+#include "uiprompter.h"
+
+#include <QApplication>
+#include <QProgressBar>
+
+WindowOperation::WindowOperation(TMainForm &form, const OperationSpec &spec) : form_(form), spec_(spec)
+{
+    clock_.start();
+    form_.SetdbMode(spec_.mode);
+    form_.setStopFlag(false);
+    if (spec_.snapshot == Snapshot::Take) {
+        form_.document().StoreListview();
+        snapshotTaken_ = true;
+    }
+    form_.SetStatusbar(1, spec_.statusText);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cursorSet_ = true;
+    emit form_.gridUpdateStarted();
+    form_.errorList().operationStarted();
+}
+
+WindowOperation::~WindowOperation()
+{
+    if (!ended_)
+        finish();
+}
+
+void WindowOperation::progress(qint64 done, qint64 total)
+{
+    if (total > 0) {
+        const int percent = int((done * 100 + total / 2) / total);
+        if (percent != lastPercent_) {
+            lastPercent_ = percent;
+            form_.ProgressBar1->setValue(std::clamp(percent, 0, 100));
+        }
+    }
+    if (++sinceClock_ < kClockStride)
+        return;
+    sinceClock_ = 0;
+    if (clock_.elapsed() - lastPumpMs_ >= kPumpIntervalMs)
+        pumpEvents();
+}
+
+void WindowOperation::pumpEvents()
+{
+    QCoreApplication::processEvents();
+    lastPumpMs_ = clock_.elapsed();
+}
+
+bool WindowOperation::stopRequested()
+{
+    if (form_.stopFlag())
+        stopped_ = true;
+    return stopped_;
+}
+
+void WindowOperation::addError(const QString &line)
+{
+    ++errorCount_;
+    ErrorList &list = form_.errorList();
+    if (list.showErrors())
+        list.recordFailed(line);
+    else
+        errors_ << line;
+}
+
+Prompter &WindowOperation::prompter()
+{
+    return form_.prompter();
+}
+
+void WindowOperation::restoreCursor()
+{
+    if (cursorSet_) {
+        QApplication::restoreOverrideCursor();
+        cursorSet_ = false;
+    }
+}
+
+OperationOutcome WindowOperation::finish()
+{
+    if (ended_)
+        return stopped_ ? OperationOutcome::Stopped : OperationOutcome::Finished;
+    ended_ = true;
+    Document &document = form_.document();
+    form_.SetCount(qint64(document.lineCount()));
+    form_.SetStatusbar(2);
+    emit form_.gridUpdateFinished();
+    if (spec_.columns == ColumnsChange::Maybe)
+        emit form_.columnListsChanged();
+    if (spec_.marksChanged == MarksChanged::Yes)
+        document.setChanged(true);
+    form_.SetdbMode(dbmBrowse);
+    restoreCursor();
+    if (!spec_.elapsedPrefix.isEmpty())
+        form_.showElapsed(spec_.elapsedPrefix, clock_.elapsed());
+
+    if (stopped_) {
+        if (!spec_.stopMessage.isEmpty())
+            form_.prompter().information(spec_.stopMessage);
+        // The snapshot also brings back the changed flag the document had before the
+        // operation, so edits that were never saved keep their exit question.
+        if (snapshotTaken_) {
+            emit form_.gridUpdateStarted();
+            if (document.restoreSnapshot())
+                emit form_.documentRestored();
+            emit form_.gridUpdateFinished();
+            emit form_.columnListsChanged();
+            form_.SetCount(qint64(document.lineCount()));
+        }
+    }
+    form_.errorList().operationFinished(document.fileName());
+    return stopped_ ? OperationOutcome::Stopped : OperationOutcome::Finished;
+}
+
+void WindowOperation::fail()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    restoreCursor();
+    emit form_.gridUpdateFinished();
+    form_.errorList().KomUitDeFout(snapshotTaken_, form_.prompter());
+}

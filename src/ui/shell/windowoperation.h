@@ -1,0 +1,136 @@
+#pragma once
+
+#include "dbmode.h"
+
+#include "common/operationcontext.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+class TMainForm;
+
+// Whether an operation takes an undo snapshot before it starts: every operation that changes
+// the document does; checks, saves and sorts into a file do not.
+enum class Snapshot
+{
+    Take,
+    None
+};
+// Whether the document counts as changed once the operation ran to its end.
+enum class MarksChanged
+{
+    Yes,
+    No
+};
+// Whether the grid's columns may differ afterwards, so the column lists are refilled.
+enum class ColumnsChange
+{
+    Maybe,
+    No
+};
+
+// What one long operation says about itself; everything else is the same for all of them.
+// OperationSpec(" adding column ...", "Stopped by User").columnsMayChange().timed("changed in: ")
+struct OperationSpec
+{
+    explicit OperationSpec(const QString &status, const QString &stop = QString())
+        : statusText(status), stopMessage(stop)
+    {
+    }
+    OperationSpec &withSnapshot(Snapshot s)
+    {
+        snapshot = s;
+        return *this;
+    }
+    OperationSpec &withMarksChanged(MarksChanged m)
+    {
+        marksChanged = m;
+        return *this;
+    }
+    OperationSpec &columnsMayChange()
+    {
+        columns = ColumnsChange::Maybe;
+        return *this;
+    }
+    OperationSpec &timed(const QString &prefix)
+    {
+        elapsedPrefix = prefix;
+        return *this;
+    }
+    OperationSpec &inMode(TDBmode m)
+    {
+        mode = m;
+        return *this;
+    }
+
+    QString statusText;  // status bar text while it runs, e.g. " adding column ..."
+    QString stopMessage; // information shown after Stop, e.g. "Stopped by User"; empty: none
+    Snapshot snapshot = Snapshot::Take;
+    MarksChanged marksChanged = MarksChanged::Yes;
+    ColumnsChange columns = ColumnsChange::No;
+    QString elapsedPrefix; // e.g. "changed in: "; empty: the elapsed time is not shown
+    TDBmode mode = dbmBusy;
+};
+
+enum class OperationOutcome
+{
+    Finished,
+    Stopped,
+    Failed
+};
+
+// The long-operation protocol of the window, as the context the engine's operations run
+// with. Construction does the start steps (mode, Stop flag, snapshot, status text and
+// progress bar, hourglass, error list); finish() or fail() the end steps. Use it through
+// TMainForm::runOperation, which also catches failures.
+//
+// Progress costs next to nothing per record: the bar is touched only when its percentage
+// changes, and the clock is read only every kClockStride records; the window handles its
+// pending events when kPumpIntervalMs have passed, which is where Stop and Escape are seen.
+class WindowOperation : public OperationContext
+{
+public:
+    static constexpr int kPumpIntervalMs = 50;
+    static constexpr int kClockStride = 64;
+
+    WindowOperation(TMainForm &form, const OperationSpec &spec);
+    ~WindowOperation() override;
+    WindowOperation(const WindowOperation &) = delete;
+    WindowOperation &operator=(const WindowOperation &) = delete;
+
+    void progress(qint64 done, qint64 total) override;
+    bool stopRequested() override;
+    void addError(const QString &line) override;
+    Prompter &prompter() override;
+
+    // Lets the window handle its pending events now (for steps that are not records).
+    void pumpEvents();
+
+    // The end steps; after Stop also the stop message and the snapshot put back.
+    OperationOutcome finish();
+    // The end after an unexpected failure: KomUitDeFout, which restores the snapshot.
+    void fail();
+
+    bool stopped() const { return stopped_; }
+    int errorCount() const { return errorCount_; }
+    // The error lines, kept here while the show-errors option is off.
+    const QStringList &errors() const { return errors_; }
+    qint64 elapsedMs() const { return clock_.elapsed(); }
+    int lastPercent() const { return lastPercent_; }
+
+private:
+    void restoreCursor();
+
+    TMainForm &form_;
+    OperationSpec spec_;
+    QElapsedTimer clock_;
+    qint64 lastPumpMs_ = 0;
+    int sinceClock_ = 0;
+    int lastPercent_ = -1;
+    bool snapshotTaken_ = false;
+    bool cursorSet_ = false;
+    bool stopped_ = false;
+    bool ended_ = false;
+    int errorCount_ = 0;
+    QStringList errors_;
+};
