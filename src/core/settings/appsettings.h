@@ -2,6 +2,8 @@
 
 #include "settingskeys.h"
 
+#include "document/recordwriter.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -59,6 +61,9 @@ public:
     void setColour(Key key, int colour);
 
     static QVariant defaultValue(Key key);
+
+    // How rebuilt lines quote and trim their values: trim, DQ, DQAN, DQA, lDQEmptyCells.
+    WriteOptions writeOptions() const;
 
     WindowState windowState() const;
     void setWindowState(WindowState state) { setValue(Key::State, int(state)); }

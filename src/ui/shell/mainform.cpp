@@ -4,6 +4,7 @@
 #include "qtprompter.h"
 #include "toolpages.h"
 
+#include "document/fileoperations.h"
 #include "document/separatorchooser.h"
 
 #include <QAbstractEventDispatcher>
@@ -137,6 +138,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     createStatusBar();
     registerEnableRules();
     fillToolPages();
+    fileOperations_ = new FileOperations(*this);
 
     connect(&document_, &Document::identityChanged, this, [this] { updateDocumentIdentity(); });
     qApp->installEventFilter(this);

@@ -15,7 +15,9 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
+class FileOperations;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -85,6 +87,7 @@ public:
     void SetStatusbar(int value, const QString &text = QString());
     void SetCount(qint64 count);
     void setGridCountProvider(std::function<GridCountInfo()> provider);
+    GridCountInfo gridCountInfo() const { return gridCount_ ? gridCount_() : GridCountInfo{}; }
     void HintsOnBar(const QString &hint);
     void showElapsed(const QString &prefix, qint64 milliseconds);
     bool showErrors() const { return errorList_.showErrors(); }
@@ -145,6 +148,14 @@ public:
     // Puts the grid into the grid area (it should be named "ListView").
     void setGrid(QWidget *grid);
     QWidget *grid() const { return grid_; }
+
+    // ---- Files: open, save, close, recent files, write encoding ----
+    FileOperations &fileOperations() { return *fileOperations_; }
+    // "Save changes?" when the document holds unsaved changes (Yes saves). Call it in
+    // Browse mode, before the operation that would replace or rewrite the document.
+    void SaveChanges();
+    // The grid builder: loading hands it the file name and the first line.
+    void PopulateListView(const QString &fileName, std::string_view firstLine);
 
     // ---- Start and end ----
     // The exit question; true when the window may close. Busy operations refuse.
@@ -297,6 +308,7 @@ private:
 
     QList<ToolPage *> toolPages_;
     SeparatorChooser *separatorChooser_ = nullptr;
+    FileOperations *fileOperations_ = nullptr;
     QWidget *gridArea_ = nullptr;
     QPointer<QWidget> grid_;
     // Widgets that move between pages remember where they came from.
