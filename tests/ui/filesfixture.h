@@ -11,6 +11,10 @@
 #include "shell/recentfiles.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -66,6 +70,20 @@ struct FilesFixture : MainFormFixture
     {
         prompter.script().answerFile(fileName);
         form->ActOpenFile->trigger();
+    }
+
+    // Files dropped on the window: the drag enters, then drops.
+    void drop(const QStringList &paths)
+    {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString &p : paths)
+            urls << QUrl::fromLocalFile(p);
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &enter);
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &dropped);
     }
 
     // An edit as an operation leaves it: one line replaced, the document marked changed.

@@ -9,14 +9,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDropEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
-#include <QUrl>
 
 using testsupport::readFile;
 
@@ -25,18 +22,6 @@ namespace {
 const QByteArray kFiveLines = "L1,a\r\nL2,b\r\nL3,c\r\nL4,d\r\nL5,e\r\n";
 const QString kNotCsv = QStringLiteral("Is not a CSV file, only .csv of .txt extensions are accepted");
 
-void dropOn(QWidget &window, const QStringList &paths)
-{
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString &p : paths)
-        urls << QUrl::fromLocalFile(p);
-    mime.setUrls(urls);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &drop);
-}
 
 } // namespace
 
@@ -428,7 +413,7 @@ void TestFileOpen::drops()
     for (const QString &name : names)
         paths << f.write(name, "d,e,f\r\n");
     TMainForm &form = f.start(previous);
-    dropOn(form, paths);
+    f.drop(paths);
     if (message.isEmpty()) {
         QVERIFY(f.prompter.messages().isEmpty());
         QCOMPARE(f.document().fileName(), paths.first());
@@ -470,8 +455,8 @@ void TestFileOpen::dropAShortcut()
                                                      : QStringLiteral("https://example.org/data.csv");
         shortcut = f.write("data.desktop", "[Desktop Entry]\nType=Link\nName=data\nURL=" + url.toUtf8() + "\n");
     }
-    TMainForm &form = f.start();
-    dropOn(form, {shortcut});
+    f.start();
+    f.drop({shortcut});
     if (kind == "desktop-web") {
         QCOMPARE(f.prompter.messages(), QStringList{shortcut + "\r\n" + kNotCsv});
         QCOMPARE(f.document().fileName(), Document::noFileName());

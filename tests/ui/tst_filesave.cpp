@@ -84,6 +84,8 @@ private slots:
     void exitQuestion_data();
     void exitQuestion();
     void exitQuestionWhenTheSaveFails();
+    void aFailedSaveStopsWhatWouldReplaceTheWork_data();
+    void aFailedSaveStopsWhatWouldReplaceTheWork();
     void altQAsks();
     void autoSave();
     void autoSaveNeverAsksForAName();
@@ -476,6 +478,54 @@ void TestFileSave::exitQuestionWhenTheSaveFails()
     f.prompter.script().clear();
     QVERIFY(form.close());
     QVERIFY(f.prompter.messages().isEmpty());
+}
+
+void TestFileSave::aFailedSaveStopsWhatWouldReplaceTheWork_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Open") << "open";
+    QTest::newRow("Refresh") << "refresh";
+    QTest::newRow("Close") << "close";
+    QTest::newRow("drop") << "drop";
+    QTest::newRow("recent file") << "recent";
+    QTest::newRow("start row") << "start row";
+}
+
+void TestFileSave::aFailedSaveStopsWhatWouldReplaceTheWork()
+{
+    QFETCH(QString, command);
+    FilesFixture f;
+    const QString other = f.write("other.csv", "o\r\n");
+    const QString file = f.write("data.csv", "a,b\r\nc,d\r\n");
+    TMainForm &form = f.start(other);
+    f.open(file);
+    // The file went away outside the program: its backup, and so the save, fails.
+    QVERIFY(QFile::remove(file));
+    f.edit(0, "a,work");
+    f.prompter.script().clear();
+    f.prompter.answer(DialogButton::Yes);
+    if (command == "open") {
+        f.open(other);
+    } else if (command == "refresh") {
+        form.ActRefresh->trigger();
+    } else if (command == "close") {
+        form.ActCloseFile->trigger();
+    } else if (command == "drop") {
+        f.drop({other});
+    } else if (command == "recent") {
+        f.files().recentFiles().MRUList1().actionFor(other)->trigger();
+    } else {
+        f.files().SPStartRow1()->setValue(2);
+        QCOMPARE(f.files().startRow(), 1);
+    }
+    QCOMPARE(f.prompter.messages(), (QStringList{"Save changes?", "Unable to create backup file"}));
+    // Nothing went on to a file dialog.
+    for (const auto &shown : f.prompter.script().shown())
+        QCOMPARE(shown.type, ScriptedPrompter::PromptType::Message);
+    QCOMPARE(f.document().fileName(), file);
+    QCOMPARE(f.lines(), (QStringList{"a,work", "c,d"}));
+    QVERIFY(f.document().ldbChanged());
+    QCOMPARE(form.dbMode(), dbmBrowse);
 }
 
 void TestFileSave::altQAsks()

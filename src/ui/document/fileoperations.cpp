@@ -306,9 +306,8 @@ int FileOperations::dialogViewMode() const
 
 void FileOperations::BtnOpenFileClick()
 {
-    if (operationRunning())
+    if (operationRunning() || !SaveChanges())
         return;
-    SaveChanges();
     const QString ini = form_.settingsLocation().iniFileName();
     const FileDialogMemory::Entry memory =
         FileDialogMemory::read(ini, FileDialogMemory::Kind::Open, kDialogTag, form_.programFolder());
@@ -344,8 +343,8 @@ void FileOperations::RefreshFile(bool askToSave)
         return;
     // Asked while still browsing: a save only runs in Browse mode, and the reload below
     // would otherwise drop the changes the user just chose to keep.
-    if (askToSave)
-        SaveChanges();
+    if (askToSave && !SaveChanges())
+        return;
     form_.SetdbMode(dbmBusy);
     LoadCSV(document().fileName(), false);
     finishLoadMode();
@@ -405,9 +404,13 @@ void FileOperations::dropFiles(const QStringList &paths)
                                QStringLiteral("Is not a CSV file, only .csv of .txt extensions are accepted"));
         return;
     }
-    SaveChanges();
+    if (!SaveChanges())
+        return;
     QCoreApplication::processEvents();
     BtnCloseFileClick();
+    // A document still open here kept its unsaved changes: it stays.
+    if (document().loaded() && document().ldbChanged())
+        return;
     resetStartRow();
     DoeMRU(file);
     form_.SetdbMode(dbmLoad);
@@ -455,8 +458,11 @@ void FileOperations::SPStartRow1Change()
         return;
     // The reload replaces the document with the file: edits not yet saved would be gone
     // without a word, so they are offered for saving first.
-    SaveChanges();
     const int previousRow = doc.linesSkipped() ? int(doc.skippedLines().size()) + 1 : 1;
+    if (!SaveChanges()) {
+        setStartRow(previousRow);
+        return;
+    }
     emit form_.gridUpdateStarted();
     form_.SetdbMode(dbmLoad);
     const LoadStatus status = LoadCSV(doc.fileName(), true);
@@ -544,7 +550,8 @@ void FileOperations::MRUListItemClick(const QString &fileName)
         recent_->remove(fileName);
         return;
     }
-    SaveChanges();
+    if (!SaveChanges())
+        return;
     emit storeColumnWidths();
     emit forgetCopiedRecords();
     form_.SetdbMode(dbmLoad);

@@ -87,8 +87,10 @@ public:
     // The document writer: lines (with the lines above the start row in front) in the write
     // encoding. Other parts write their own lists through it too.
     bool WriteCSV2Disk(const QString &fileName, const LineStore &lines, QString *error = nullptr);
-    // "Save changes?" when the document holds unsaved changes; Yes saves.
-    void SaveChanges();
+    // "Save changes?" when the document holds unsaved changes; Yes saves. False when the
+    // user chose to save and the save did not happen (it failed or its dialog was
+    // cancelled): whatever would replace the document must not go on then.
+    bool SaveChanges();
     void BtnCloseFileClick();
     // The exit question; true when the program may close.
     bool FormCloseQuery();

@@ -230,19 +230,20 @@ bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lin
     return written;
 }
 
-void FileOperations::SaveChanges()
+bool FileOperations::SaveChanges()
 {
     if (!document().ldbChanged())
-        return;
-    if (prompter().confirm(QStringLiteral("Save changes?")))
-        BtnSaveFileClick();
+        return true;
+    if (!prompter().confirm(QStringLiteral("Save changes?")))
+        return true;
+    BtnSaveFileClick();
+    return !document().ldbChanged();
 }
 
 void FileOperations::BtnCloseFileClick()
 {
-    if (form_.dbMode() != dbmBrowse)
+    if (form_.dbMode() != dbmBrowse || !SaveChanges())
         return;
-    SaveChanges();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit storeColumnWidths();
     emit documentClosed();

@@ -152,8 +152,9 @@ public:
     // ---- Files: open, save, close, recent files, write encoding ----
     FileOperations &fileOperations() { return *fileOperations_; }
     // "Save changes?" when the document holds unsaved changes (Yes saves). Call it in
-    // Browse mode, before the operation that would replace or rewrite the document.
-    void SaveChanges();
+    // Browse mode, before the operation that would replace or rewrite the document. False
+    // when the user chose to save and the save did not happen.
+    bool SaveChanges();
     // The grid builder: loading hands it the file name and the first line.
     void PopulateListView(const QString &fileName, std::string_view firstLine);
 

@@ -3,9 +3,9 @@
 
 #include "document/fileoperations.h"
 
-void TMainForm::SaveChanges()
+bool TMainForm::SaveChanges()
 {
-    fileOperations_->SaveChanges();
+    return fileOperations_->SaveChanges();
 }
 
 // The document's side of building the grid: the chosen separator becomes the one the
