@@ -103,10 +103,12 @@ int main(int argc, char *argv[])
     std::printf("cp:                 %8.3f s  %7.0f MB/s\n", cp, bench::mb(size) / cp);
     std::printf("save, no rebuild:   %8.3f s  %7.0f MB/s  speed ratio to cp %.2f  (budget >= 0.50)%s\n",
                 plain, bench::mb(size) / plain, cp / plain, plainSame ? "" : "  SIZE DIFFERS");
-    std::printf("  the same after a rebuild (lines copied one by one): %.3f s  %.0f MB/s  speed ratio to cp %.2f\n",
+    std::printf("  the same after a rebuild (lines copied one by one): %.3f s  %.0f MB/s  speed ratio "
+                "to cp %.2f\n",
                 afterRebuild, bench::mb(size) / afterRebuild, cp / afterRebuild);
-    std::printf("save, full rebuild: %8.3f s  %7.0f MB/s  speed ratio to cp %.2f  (budget >= 150 MB/s)%s\n",
-                rebuilt, bench::mb(size) / rebuilt, cp / rebuilt, quiet ? "" : "  MESSAGES SHOWN");
+    std::printf(
+        "save, full rebuild: %8.3f s  %7.0f MB/s  speed ratio to cp %.2f  (budget >= 150 MB/s)%s\n",
+        rebuilt, bench::mb(size) / rebuilt, cp / rebuilt, quiet ? "" : "  MESSAGES SHOWN");
     std::printf("peak RSS: %.2f x file size (the document, and its rebuilt lines during a rebuild)\n",
                 double(bench::peakRss()) / double(size));
     return 0;

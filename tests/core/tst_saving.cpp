@@ -15,10 +15,14 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("backup");
-        QTest::newRow("csv") << "/d/data.csv" << "/d/data.~csv";
-        QTest::newRow("two dots") << "/d/a.tar.txt" << "/d/a.tar.~txt";
-        QTest::newRow("no extension") << "/d/data" << "/d/data.~";
-        QTest::newRow("dot in folder only") << "/d.x/data" << "/d.x/data.~";
+        QTest::newRow("csv") << "/d/data.csv"
+                             << "/d/data.~csv";
+        QTest::newRow("two dots") << "/d/a.tar.txt"
+                                  << "/d/a.tar.~txt";
+        QTest::newRow("no extension") << "/d/data"
+                                      << "/d/data.~";
+        QTest::newRow("dot in folder only") << "/d.x/data"
+                                            << "/d.x/data.~";
     }
 
     void backupNames()
@@ -36,7 +40,8 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::newRow("one") << 1 << QStringList{"data.csv", "data.~csv"};
         QTest::newRow("three") << 3
-                               << QStringList{"data.csv", "data.~csv", "data.~csv1", "data.~csv2", "data.~csv3"};
+                               << QStringList{"data.csv", "data.~csv", "data.~csv1", "data.~csv2",
+                                              "data.~csv3"};
         QTest::newRow("none") << 0 << QStringList{"data.csv"};
     }
 
@@ -106,12 +111,22 @@ private slots:
         QTest::addColumn<int>("columns");
         for (int columns : {0, 1, 3, 5}) {
             for (bool trim : {true, false}) {
-                const QString suffix = QStringLiteral(" %1 columns%2").arg(columns).arg(trim ? ", trimmed" : "");
-                QTest::newRow(qPrintable("comma to semicolon" + suffix)) << "," << ";" << trim << false << columns;
-                QTest::newRow(qPrintable("comma kept" + suffix)) << "," << "," << trim << false << columns;
-                QTest::newRow(qPrintable("semicolon to tab" + suffix)) << ";" << "\t" << trim << false << columns;
-                QTest::newRow(qPrintable("quote every value" + suffix)) << "," << ";" << trim << true << columns;
-                QTest::newRow(qPrintable("to a two-byte separator" + suffix)) << "," << "§" << trim << false << columns;
+                const QString suffix =
+                    QStringLiteral(" %1 columns%2").arg(columns).arg(trim ? ", trimmed" : "");
+                QTest::newRow(qPrintable("comma to semicolon" + suffix))
+                    << ","
+                    << ";" << trim << false << columns;
+                QTest::newRow(qPrintable("comma kept" + suffix)) << ","
+                                                                 << "," << trim << false << columns;
+                QTest::newRow(qPrintable("semicolon to tab" + suffix))
+                    << ";"
+                    << "\t" << trim << false << columns;
+                QTest::newRow(qPrintable("quote every value" + suffix))
+                    << ","
+                    << ";" << trim << true << columns;
+                QTest::newRow(qPrintable("to a two-byte separator" + suffix))
+                    << ","
+                    << "§" << trim << false << columns;
             }
         }
     }
@@ -130,7 +145,8 @@ private slots:
         options.dq = dq;
         // Lines made of the characters that matter: both separators, quotes, blanks and
         // control characters at any place, letters, digits, a two-byte letter.
-        const char *const pieces[] = {",", ";", "\t", "\"", " ", "\x01", "a", "7", "\xC3\xA9", "\xC2\xA7"};
+        const char *const pieces[] = {",",    ";", "\t", "\"",       " ",
+                                      "\x01", "a", "7",  "\xC3\xA9", "\xC2\xA7"};
         std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
         auto next = [&seed] {
             seed ^= seed << 13;

@@ -30,12 +30,15 @@ void TestShortcut::linkFiles_data()
     QTest::newRow("file URL") << QByteArray("[Desktop Entry]\nType=Link\nURL=file://%1/my%20data.csv\n")
                               << "%1/my data.csv";
     QTest::newRow("plain path, escaped blank")
-        << QByteArray("[Desktop Entry]\r\nName=x\r\nType=Link\r\nURL=%1/my\\sdata.csv\r\n") << "%1/my data.csv";
-    QTest::newRow("web address") << QByteArray("[Desktop Entry]\nType=Link\nURL=https://example.org/a.csv\n")
+        << QByteArray("[Desktop Entry]\r\nName=x\r\nType=Link\r\nURL=%1/my\\sdata.csv\r\n")
+        << "%1/my data.csv";
+    QTest::newRow("web address") << QByteArray(
+                                        "[Desktop Entry]\nType=Link\nURL=https://example.org/a.csv\n")
                                  << "";
     // Keys of other groups do not count.
     QTest::newRow("URL in another group")
-        << QByteArray("[Desktop Entry]\nType=Link\nURL=ftp://host/a.csv\n[Other]\nURL=file:///x.csv\n") << "";
+        << QByteArray("[Desktop Entry]\nType=Link\nURL=ftp://host/a.csv\n[Other]\nURL=file:///x.csv\n")
+        << "";
     // A launcher is a file of its own, not a link.
     QTest::newRow("application") << QByteArray("[Desktop Entry]\nType=Application\nExec=tabvou\n")
                                  << "%1/entry.desktop";
@@ -90,7 +93,8 @@ void TestShortcut::plainFilesStandForThemselves()
     QDir::setCurrent(before);
     QCOMPARE(relative.value_or("none"), file);
     // A file that does not exist is still named: the load reports it.
-    QCOMPARE(resolveShortcut(dir_.filePath("nothing.csv")).value_or("none"), dir_.filePath("nothing.csv"));
+    QCOMPARE(resolveShortcut(dir_.filePath("nothing.csv")).value_or("none"),
+             dir_.filePath("nothing.csv"));
 }
 
 QTEST_MAIN(TestShortcut)

@@ -108,7 +108,8 @@ private slots:
         QVERIFY(!ok);
         QVERIFY(!error.isEmpty());
         QCOMPARE(testsupport::readFile(p), QByteArray("old content\r\n"));
-        QCOMPARE(QDir(dir_.filePath("full")).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.csv"});
+        QCOMPARE(QDir(dir_.filePath("full")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"keep.csv"});
     }
 
     // The same when the text goes out straight from a loaded document.
@@ -135,8 +136,8 @@ private slots:
         LineStore lines;
         lines.append("x");
         QString error;
-        QVERIFY(!WriteLinesEncoded(dir_.filePath("no/such/folder/x.csv"), lines, TextEncoding::Utf8, true,
-                                   *ansi_, &error));
+        QVERIFY(!WriteLinesEncoded(dir_.filePath("no/such/folder/x.csv"), lines, TextEncoding::Utf8,
+                                   true, *ansi_, &error));
         QVERIFY(!error.isEmpty());
     }
 

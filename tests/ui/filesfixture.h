@@ -12,15 +12,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QSpinBox>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 // A main window with a folder of data files beside it, for the tests of opening and saving
 // through the window.
@@ -29,7 +29,10 @@ struct FilesFixture : MainFormFixture
     QTemporaryDir data;
 
     // The main settings file the window reads at start-up (the test's own HOME).
-    static QString userIni() { return SettingsLocation::userSettingsFolder() + SettingsLocation::iniName(); }
+    static QString userIni()
+    {
+        return SettingsLocation::userSettingsFolder() + SettingsLocation::iniName();
+    }
 
     // Every case starts as on a machine that never ran the program. False outside ctest,
     // where HOME is the user's own: the caller skips then.

@@ -22,7 +22,6 @@ namespace {
 const QByteArray kFiveLines = "L1,a\r\nL2,b\r\nL3,c\r\nL4,d\r\nL5,e\r\n";
 const QString kNotCsv = QStringLiteral("Is not a CSV file, only .csv of .txt extensions are accepted");
 
-
 } // namespace
 
 class TestFileOpen : public QObject
@@ -90,8 +89,9 @@ void TestFileOpen::openDialogAndItsMemory()
     QCOMPARE(shown.size(), std::size_t(1));
     const FileDialogRequest &request = shown.front().request;
     QCOMPARE(request.title, QStringLiteral("open CSV file"));
-    QCOMPARE(request.filter, QStringLiteral("CSV Text Files (*.csv;*.txt)|*.csv;*.txt|CSV Files (*.csv)|*.csv|"
-                                            "Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
+    QCOMPARE(request.filter,
+             QStringLiteral("CSV Text Files (*.csv;*.txt)|*.csv;*.txt|CSV Files (*.csv)|*.csv|"
+                            "Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
     // Nothing remembered yet: the program's own folder.
     QCOMPARE(request.folder, form.programFolder());
     QCOMPARE(request.viewMode, 1);
@@ -280,7 +280,8 @@ void TestFileOpen::utf8WithAndWithoutMark()
     // Each is written back as it came.
     f.edit(1, "Jürgen,Bern");
     form.ActSaveFile->trigger();
-    QCOMPARE(readFile(marked), QByteArray("\xEF\xBB\xBF" "name,city\r\nJürgen,Bern\r\nÅsa,Malmö\r\n"));
+    QCOMPARE(readFile(marked), QByteArray("\xEF\xBB\xBF"
+                                          "name,city\r\nJürgen,Bern\r\nÅsa,Malmö\r\n"));
     f.open(plain);
     f.edit(1, "Jürgen,Bern");
     form.ActSaveFile->trigger();
@@ -327,7 +328,9 @@ void TestFileOpen::encodeSubmenu()
     form.findChild<QAction *>("miUnicodeLE")->trigger();
     f.edit(1, "x,z");
     form.ActSaveFile->trigger();
-    QCOMPARE(readFile(file), QByteArray("\xFF\xFE" "a\0,\0b\0\r\0\n\0x\0,\0z\0\r\0\n\0", 22));
+    QCOMPARE(readFile(file), QByteArray("\xFF\xFE"
+                                        "a\0,\0b\0\r\0\n\0x\0,\0z\0\r\0\n\0",
+                                        22));
     QCOMPARE(f.document().encoding(), TextEncoding::Utf16LE);
     f.open(file);
     QCOMPARE(f.lines(), (QStringList{"a,b", "x,z"}));
@@ -388,7 +391,8 @@ void TestFileOpen::encodeDialog()
     // The save writes what the dialog chose, whatever the label says.
     f.edit(0, "a,c");
     form.ActSaveFile->trigger();
-    QCOMPARE(readFile(file), QByteArray("\xEF\xBB\xBF" "a,c\r\n"));
+    QCOMPARE(readFile(file), QByteArray("\xEF\xBB\xBF"
+                                        "a,c\r\n"));
 }
 
 void TestFileOpen::drops_data()
@@ -453,7 +457,8 @@ void TestFileOpen::dropAShortcut()
         const QString url = kind == "desktop-url"    ? QUrl::fromLocalFile(target).toString()
                             : kind == "desktop-path" ? target
                                                      : QStringLiteral("https://example.org/data.csv");
-        shortcut = f.write("data.desktop", "[Desktop Entry]\nType=Link\nName=data\nURL=" + url.toUtf8() + "\n");
+        shortcut =
+            f.write("data.desktop", "[Desktop Entry]\nType=Link\nName=data\nURL=" + url.toUtf8() + "\n");
     }
     f.start();
     f.drop({shortcut});
@@ -562,9 +567,15 @@ void TestFileOpen::taskBarTitle_data()
     QTest::addColumn<QString>("visible");
     QTest::addColumn<QString>("fullPath");
     QTest::addColumn<QString>("expected"); // "%1" is the full path
-    QTest::newRow("off") << "0" << "1" << "TabvoU";
-    QTest::newRow("name") << "1" << "0" << "TabvoU: data.csv";
-    QTest::newRow("full path") << "1" << "1" << "TabvoU: %1";
+    QTest::newRow("off") << "0"
+                         << "1"
+                         << "TabvoU";
+    QTest::newRow("name") << "1"
+                          << "0"
+                          << "TabvoU: data.csv";
+    QTest::newRow("full path") << "1"
+                               << "1"
+                               << "TabvoU: %1";
 }
 
 void TestFileOpen::taskBarTitle()

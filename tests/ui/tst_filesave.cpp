@@ -53,7 +53,8 @@ QByteArray bigCsv(int lines)
 {
     QByteArray text = "id,name,value\r\n";
     for (int i = 0; i < lines; ++i)
-        text += QByteArray::number(i) + ",name" + QByteArray::number(i) + "," + QByteArray(40, 'v') + "\r\n";
+        text +=
+            QByteArray::number(i) + ",name" + QByteArray::number(i) + "," + QByteArray(40, 'v') + "\r\n";
     return text;
 }
 
@@ -100,7 +101,8 @@ void TestFileSave::init()
 void TestFileSave::ctrlSRewritesWithCrLfAndKeepsABackup()
 {
     FilesFixture f;
-    const QByteArray original = "\xEF\xBB\xBF" "a,b\nc,d\n";
+    const QByteArray original = "\xEF\xBB\xBF"
+                                "a,b\nc,d\n";
     const QString file = f.write("data.csv", original);
     TMainForm &form = f.start(file);
     form.show();
@@ -108,7 +110,8 @@ void TestFileSave::ctrlSRewritesWithCrLfAndKeepsABackup()
     f.edit(1, "c,e");
     f.document().StoreListview();
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(readFile(file), QByteArray("\xEF\xBB\xBF" "a,b\r\nc,e\r\n"));
+    QCOMPARE(readFile(file), QByteArray("\xEF\xBB\xBF"
+                                        "a,b\r\nc,e\r\n"));
     QCOMPARE(readFile(f.path("data.~csv")), original);
     QVERIFY(!f.document().ldbChanged());
     QVERIFY(!f.document().hasSnapshot());
@@ -272,8 +275,10 @@ void TestFileSave::failedWriteKeepsTheFileAndTheWork_data()
     QTest::addColumn<QString>("message"); // "%1": the file name
     QTest::newRow("backup, plain save") << 1 << false << MessageKind::Error << "Unable to save file ";
     QTest::newRow("no backup, plain save") << 0 << false << MessageKind::Error << "Unable to save file ";
-    QTest::newRow("backup, rebuild") << 1 << true << MessageKind::Warning << "Cannot save/create file: \r%1";
-    QTest::newRow("no backup, rebuild") << 0 << true << MessageKind::Warning << "Cannot save/create file: \r%1";
+    QTest::newRow("backup, rebuild")
+        << 1 << true << MessageKind::Warning << "Cannot save/create file: \r%1";
+    QTest::newRow("no backup, rebuild")
+        << 0 << true << MessageKind::Warning << "Cannot save/create file: \r%1";
 }
 
 void TestFileSave::failedWriteKeepsTheFileAndTheWork()
@@ -312,7 +317,8 @@ void TestFileSave::failedWriteKeepsTheFileAndTheWork()
     form.ActSaveFile->trigger();
     QVERIFY(f.prompter.messages().isEmpty());
     QVERIFY(!f.document().ldbChanged());
-    QVERIFY(readFile(file).startsWith(rebuild ? "id;name;value\r\n0;changed;x\r\n" : "id,name,value\r\n0,changed,x\r\n"));
+    QVERIFY(readFile(file).startsWith(rebuild ? "id;name;value\r\n0;changed;x\r\n"
+                                              : "id,name,value\r\n0,changed,x\r\n"));
 }
 
 void TestFileSave::folderReplacedByAFile()
@@ -383,7 +389,10 @@ void TestFileSave::saveWithoutANameAsksForOne()
     form.ActSaveFile->trigger();
     QCOMPARE(f.prompter.script().shown().front().type, ScriptedPrompter::PromptType::SaveFile);
     // Before a file is loaded, writes are big-endian UTF-16.
-    QCOMPARE(readFile(target), QByteArray("\xFE\xFF\0n\0,\0m\0\r\0\n\0" "1\0,\0" "2\0\r\0\n", 22));
+    QCOMPARE(readFile(target), QByteArray("\xFE\xFF\0n\0,\0m\0\r\0\n\0"
+                                          "1\0,\0"
+                                          "2\0\r\0\n",
+                                          22));
     QCOMPARE(f.document().fileName(), target);
 }
 

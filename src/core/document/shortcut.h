@@ -13,4 +13,3 @@
 // (made absolute, so that captions and the recent-files lists show full paths). nullopt
 // when a link file points at something that is not a local file (a web address, say).
 std::optional<QString> resolveShortcut(const QString &path);
-

@@ -16,7 +16,10 @@ namespace {
 
 constexpr std::size_t kFlushAt = 8 * 1024 * 1024;
 
-QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
 
 bool writeAll(int fd, const char *data, std::size_t size)
 {
@@ -74,7 +77,10 @@ public:
         return flushWhenFull();
     }
 
-    bool finish() { return closeRun() && writeAll(fd_, buffer_.data(), buffer_.size()) && clearBuffer(); }
+    bool finish()
+    {
+        return closeRun() && writeAll(fd_, buffer_.data(), buffer_.size()) && clearBuffer();
+    }
 
 private:
     static constexpr std::size_t kDirectRun = 1024 * 1024;
@@ -97,7 +103,8 @@ private:
         const std::size_t size = std::size_t(runEnd_ - runBegin_);
         bool ok = true;
         if (size >= kDirectRun)
-            ok = writeAll(fd_, buffer_.data(), buffer_.size()) && clearBuffer() && writeAll(fd_, runBegin_, size);
+            ok = writeAll(fd_, buffer_.data(), buffer_.size()) && clearBuffer() &&
+                 writeAll(fd_, runBegin_, size);
         else
             buffer_.append(runBegin_, size);
         runBegin_ = nullptr;

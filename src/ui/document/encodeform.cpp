@@ -9,8 +9,9 @@
 
 const QList<TextEncoding> &TEncodeForm::order()
 {
-    static const QList<TextEncoding> encodings{TextEncoding::Ansi, TextEncoding::Utf8Bom, TextEncoding::Utf8,
-                                               TextEncoding::Utf16LE, TextEncoding::Utf16BE};
+    static const QList<TextEncoding> encodings{TextEncoding::Ansi, TextEncoding::Utf8Bom,
+                                               TextEncoding::Utf8, TextEncoding::Utf16LE,
+                                               TextEncoding::Utf16BE};
     return encodings;
 }
 

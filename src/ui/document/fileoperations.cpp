@@ -285,9 +285,9 @@ void FileOperations::updateProgramTitle(const QString &fileName)
     const AppSettings &settings = form_.settings();
     programTitle_ = QStringLiteral("TabvoU");
     if (!fileName.isEmpty() && settings.boolValue(Key::lFilenameVisTaskbar)) {
-        programTitle_ += QStringLiteral(": ") + (settings.boolValue(Key::lFilenameVisTaskbarFP)
-                                                     ? fileName
-                                                     : QFileInfo(fileName).fileName());
+        programTitle_ +=
+            QStringLiteral(": ") +
+            (settings.boolValue(Key::lFilenameVisTaskbarFP) ? fileName : QFileInfo(fileName).fileName());
     }
     // Task bars here list windows by their caption, which names the file already; the
     // program's own title goes where a window list looks for an iconified window's name.
@@ -325,7 +325,8 @@ void FileOperations::BtnOpenFileClick()
     resetStartRow();
     emit forgetCopiedRecords();
     form_.SetdbMode(dbmLoad);
-    FileDialogMemory::write(ini, FileDialogMemory::Kind::Open, kDialogTag, chosen->path, chosen->filterIndex);
+    FileDialogMemory::write(ini, FileDialogMemory::Kind::Open, kDialogTag, chosen->path,
+                            chosen->filterIndex);
     DoeMRU(chosen->path);
     LoadCSV(chosen->path, true);
     finishLoadMode();
@@ -400,8 +401,9 @@ void FileOperations::dropFiles(const QStringList &paths)
     const std::optional<QString> target = resolveShortcut(dropped);
     const QString file = target.value_or(dropped);
     if (!target || !acceptedExtension(file)) {
-        prompter().information(file + QStringLiteral("\r\n") +
-                               QStringLiteral("Is not a CSV file, only .csv of .txt extensions are accepted"));
+        prompter().information(
+            file + QStringLiteral("\r\n") +
+            QStringLiteral("Is not a CSV file, only .csv of .txt extensions are accepted"));
         return;
     }
     if (!SaveChanges())

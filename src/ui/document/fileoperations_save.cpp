@@ -65,7 +65,8 @@ void FileOperations::savefileasClick()
         form_.SetdbMode(dbmBrowse);
         return;
     }
-    FileDialogMemory::write(ini, FileDialogMemory::Kind::Save, kDialogTag, fileName, chosen->filterIndex);
+    FileDialogMemory::write(ini, FileDialogMemory::Kind::Save, kDialogTag, fileName,
+                            chosen->filterIndex);
     DoeMRU(fileName);
     SaveCSV(fileName);
     form_.SetdbMode(dbmBrowse);
@@ -143,7 +144,8 @@ bool FileOperations::SaveCSV(const QString &fileName)
         }
         if (!written) {
             restoreBackup(fileName);
-            prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') + fileName);
+            prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') +
+                               fileName);
         }
         // The lines now differ from the file whenever the write failed.
         finishSave(fileName, written, true, clock.elapsed());
@@ -222,7 +224,8 @@ bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lin
     const bool withMark = !byteOrderMark(encoding).empty();
     // The lines above the start row go back in front of whatever is written here.
     const LineStore *front = doc.linesSkipped() ? &doc.skippedLines() : nullptr;
-    const bool written = WriteLinesEncoded(fileName, {front, &lines}, encoding, withMark, *ansiCodePage(), error);
+    const bool written =
+        WriteLinesEncoded(fileName, {front, &lines}, encoding, withMark, *ansiCodePage(), error);
     if (written)
         doc.setEncoding(encoding);
     if (&lines == &doc.lines())
@@ -264,10 +267,10 @@ bool FileOperations::FormCloseQuery()
 {
     if (!document().ldbChanged())
         return true;
-    const DialogButton answer = prompter().message(
-        MessageKind::Confirmation, Prompter::programTitle(),
-        QStringLiteral("Save your CSV file before exit program?"),
-        DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
+    const DialogButton answer =
+        prompter().message(MessageKind::Confirmation, Prompter::programTitle(),
+                           QStringLiteral("Save your CSV file before exit program?"),
+                           DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
     switch (answer) {
     case DialogButton::Yes:
         BtnSaveFileClick();
