@@ -5,9 +5,6 @@
 
 #include <QFileInfo>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 class TestTextWriter : public QObject
@@ -96,15 +93,13 @@ private slots:
         QVERIFY(QDir(dir_.path()).mkpath("full"));
         const QString p = dir_.filePath("full/keep.csv");
         QVERIFY(testsupport::writeFile(p, "old content\r\n"));
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 100 * 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         QString error;
-        const bool ok = WriteLinesEncoded(p, bigLines(), TextEncoding::Utf8, true, *ansi_, &error);
-        setrlimit(RLIMIT_FSIZE, &old);
+        bool ok = true;
+        {
+            testsupport::FileSizeLimit limit(100 * 1024);
+            QVERIFY(limit.ok());
+            ok = WriteLinesEncoded(p, bigLines(), TextEncoding::Utf8, true, *ansi_, &error);
+        }
         QVERIFY(!ok);
         QVERIFY(!error.isEmpty());
         QCOMPARE(testsupport::readFile(p), QByteArray("old content\r\n"));
@@ -119,14 +114,12 @@ private slots:
         QVERIFY(testsupport::writeFile(source, bigFile("\r\n")));
         LoadedText text;
         QCOMPARE(readCsvFile(source, 1, *ansi_, text).status, LoadStatus::Ok);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 1024 * 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool ok = WriteLinesEncoded(source, text.lines, TextEncoding::Utf8, false, *ansi_);
-        setrlimit(RLIMIT_FSIZE, &old);
+        bool ok = true;
+        {
+            testsupport::FileSizeLimit limit(1024 * 1024);
+            QVERIFY(limit.ok());
+            ok = WriteLinesEncoded(source, text.lines, TextEncoding::Utf8, false, *ansi_);
+        }
         QVERIFY(!ok);
         QCOMPARE(testsupport::readFile(source), bigFile("\r\n"));
     }

@@ -7,10 +7,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include <csignal>
-
-#include <sys/resource.h>
-
 using testsupport::readFile;
 
 namespace {
@@ -22,32 +18,6 @@ QStringList folderContents(const QString &folder)
     names.sort();
     return names;
 }
-
-// While it lives, no file of this process may grow beyond limit bytes: a write beyond it
-// fails as on a full disk (also for root, whom no folder right stops).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit small = previous_;
-        small.rlim_cur = limit;
-        ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
 
 QByteArray bigCsv(int lines)
 {
@@ -297,7 +267,7 @@ void TestFileSave::failedWriteKeepsTheFileAndTheWork()
         form.SetSeparator(";");
     {
         // The disk fills up half-way through the new text.
-        FileSizeLimit limit(64 * 1024);
+        testsupport::FileSizeLimit limit(64 * 1024);
         QVERIFY(limit.ok());
         form.ActSaveFile->trigger();
     }

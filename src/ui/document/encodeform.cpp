@@ -1,9 +1,7 @@
 #include "encodeform.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -16,13 +14,8 @@ const QList<TextEncoding> &TEncodeForm::order()
 }
 
 TEncodeForm::TEncodeForm(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : ToolDialog(QStringLiteral("EncodeForm"), QStringLiteral("Encode"), parent)
 {
-    setObjectName(QStringLiteral("EncodeForm"));
-    setWindowTitle(QStringLiteral("Encode"));
-    setModal(true);
-
-    auto *layout = new QVBoxLayout(this);
     auto *box = new QGroupBox(QStringLiteral(" Available "), this);
     box->setObjectName(QStringLiteral("rgAvailable"));
     auto *boxLayout = new QVBoxLayout(box);
@@ -33,18 +26,7 @@ TEncodeForm::TEncodeForm(QWidget *parent)
         group_->addButton(radio, int(encoding));
         boxLayout->addWidget(radio);
     }
-    layout->addWidget(box);
-
-    auto *buttons = new QDialogButtonBox(this);
-    ok_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok_->setObjectName(QStringLiteral("BtnOK"));
-    cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel_->setObjectName(QStringLiteral("BtnCancel"));
-    ok_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    body()->addWidget(box);
 }
 
 void TEncodeForm::preselect(TextEncoding encoding)
@@ -62,11 +44,4 @@ TextEncoding TEncodeForm::selected() const
 QRadioButton *TEncodeForm::radioFor(TextEncoding encoding) const
 {
     return qobject_cast<QRadioButton *>(group_->button(int(encoding)));
-}
-
-void TEncodeForm::done(int result)
-{
-    // OK and Cancel both keep the place the user moved the dialog to.
-    closedAt_ = pos();
-    QDialog::done(result);
 }

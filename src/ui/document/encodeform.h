@@ -1,18 +1,15 @@
 #pragma once
 
 #include "document/encoding.h"
-
-#include <QDialog>
-#include <QPoint>
+#include "shell/tooldialog.h"
 
 class QButtonGroup;
-class QPushButton;
 class QRadioButton;
 
 // The encoding dialog ("Encode"): the write encodings as a radio group " Available ", "OK"
 // and "Cancel". The caller places it and preselects the ticked Encode menu item; after OK
 // it ticks the item of the chosen encoding.
-class TEncodeForm : public QDialog
+class TEncodeForm : public ToolDialog
 {
     Q_OBJECT
 
@@ -26,18 +23,7 @@ public:
     TextEncoding selected() const;
 
     QRadioButton *radioFor(TextEncoding encoding) const;
-    QPushButton *okButton() const { return ok_; }
-    QPushButton *cancelButton() const { return cancel_; }
-
-    // Where the dialog stood when it closed.
-    QPoint closedAt() const { return closedAt_; }
-
-protected:
-    void done(int result) override;
 
 private:
     QButtonGroup *group_ = nullptr;
-    QPushButton *ok_ = nullptr;
-    QPushButton *cancel_ = nullptr;
-    QPoint closedAt_;
 };

@@ -294,39 +294,39 @@ void FileOperations::updateProgramTitle(const QString &fileName)
     form_.setWindowIconText(programTitle_);
 }
 
-QString FileOperations::chooseFileFilter() const
+FileDialogRequest FileOperations::dialogRequest(FileDialogMemory::Kind kind, const QString &title) const
 {
-    return form_.settings().stringValue(Key::cDialFilter);
+    const FileDialogMemory::Entry memory = FileDialogMemory::read(
+        form_.settingsLocation().iniFileName(), kind, kDialogTag, form_.programFolder());
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = form_.settings().stringValue(Key::cDialFilter);
+    request.filterIndex = memory.filterIndex;
+    request.folder = memory.folder;
+    request.fileName = memory.fileName;
+    request.viewMode = form_.settings().intValue(Key::DialogType);
+    return request;
 }
 
-int FileOperations::dialogViewMode() const
+void FileOperations::rememberDialog(FileDialogMemory::Kind kind, const FileDialogResult &chosen) const
 {
-    return form_.settings().intValue(Key::DialogType);
+    FileDialogMemory::write(form_.settingsLocation().iniFileName(), kind, kDialogTag, chosen.path,
+                            chosen.filterIndex);
 }
 
 void FileOperations::BtnOpenFileClick()
 {
     if (operationRunning() || !SaveChanges())
         return;
-    const QString ini = form_.settingsLocation().iniFileName();
-    const FileDialogMemory::Entry memory =
-        FileDialogMemory::read(ini, FileDialogMemory::Kind::Open, kDialogTag, form_.programFolder());
-    FileDialogRequest request;
-    request.title = QStringLiteral("open CSV file");
-    request.filter = chooseFileFilter();
-    request.filterIndex = memory.filterIndex;
-    request.folder = memory.folder;
-    request.fileName = memory.fileName;
-    request.viewMode = dialogViewMode();
-    const std::optional<FileDialogResult> chosen = prompter().openFile(request);
+    const std::optional<FileDialogResult> chosen = prompter().openFile(
+        dialogRequest(FileDialogMemory::Kind::Open, QStringLiteral("open CSV file")));
     if (!chosen || chosen->path.isEmpty())
         return;
     emit storeColumnWidths();
     resetStartRow();
     emit forgetCopiedRecords();
     form_.SetdbMode(dbmLoad);
-    FileDialogMemory::write(ini, FileDialogMemory::Kind::Open, kDialogTag, chosen->path,
-                            chosen->filterIndex);
+    rememberDialog(FileDialogMemory::Kind::Open, *chosen);
     DoeMRU(chosen->path);
     LoadCSV(chosen->path, true);
     finishLoadMode();

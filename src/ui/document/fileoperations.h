@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/prompter.h"
 #include "document/encoding.h"
 #include "document/loader.h"
+#include "settings/filedialogmemory.h"
 
 #include <QObject>
 #include <QString>
@@ -137,8 +139,10 @@ private:
     void buildRecentLists();
     Document &document() const;
     UiPrompter &prompter() const;
-    QString chooseFileFilter() const;
-    int dialogViewMode() const;
+    // The open or save dialog of the document as it was left last time: folder, name and
+    // filter index (section "Files", tag "new"), the filter and the view of the options.
+    FileDialogRequest dialogRequest(FileDialogMemory::Kind kind, const QString &title) const;
+    void rememberDialog(FileDialogMemory::Kind kind, const FileDialogResult &chosen) const;
     bool operationRunning() const;
     bool acceptsDrops() const;
     // Opens a chosen file the way the open dialog and a dropped file do once it is chosen.

@@ -9,17 +9,12 @@
 #include "document/newcsv.h"
 #include "document/saverebuild.h"
 #include "document/textwriter.h"
-#include "settings/filedialogmemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
-
-namespace {
-const QString kDialogTag = QStringLiteral("new");
-} // namespace
 
 void FileOperations::BtnSaveFileClick()
 {
@@ -39,22 +34,13 @@ void FileOperations::savefileasClick()
 {
     if (form_.dbMode() != dbmBrowse)
         return;
-    const AppSettings &settings = form_.settings();
-    const QString ini = form_.settingsLocation().iniFileName();
-    const FileDialogMemory::Entry memory =
-        FileDialogMemory::read(ini, FileDialogMemory::Kind::Save, kDialogTag, form_.programFolder());
-    FileDialogRequest request;
-    request.title = QStringLiteral("save CSV file as ...");
-    request.filter = chooseFileFilter();
-    request.filterIndex = memory.filterIndex;
-    request.folder = memory.folder;
-    request.fileName = memory.fileName;
-    QString extension = settings.stringValue(Key::cRunExtension);
+    FileDialogRequest request =
+        dialogRequest(FileDialogMemory::Kind::Save, QStringLiteral("save CSV file as ..."));
+    QString extension = form_.settings().stringValue(Key::cRunExtension);
     if (extension.startsWith(QLatin1Char('.')))
         extension.remove(0, 1);
     request.defaultSuffix = extension;
     request.overwritePrompt = true;
-    request.viewMode = dialogViewMode();
     const std::optional<FileDialogResult> chosen = prompter().saveFile(request);
     if (!chosen || chosen->path.isEmpty())
         return;
@@ -65,8 +51,7 @@ void FileOperations::savefileasClick()
         form_.SetdbMode(dbmBrowse);
         return;
     }
-    FileDialogMemory::write(ini, FileDialogMemory::Kind::Save, kDialogTag, fileName,
-                            chosen->filterIndex);
+    rememberDialog(FileDialogMemory::Kind::Save, *chosen);
     DoeMRU(fileName);
     SaveCSV(fileName);
     form_.SetdbMode(dbmBrowse);
