@@ -149,28 +149,20 @@ void TestCheckCsvFile::reportInTheTextWindow_data()
                                           "Run [Edit] [Repair CSV File] to repair your file",
                                           ""}
                            << line5Lines << "Error List" << false;
-    QTest::newRow("repair") << line5 << true << false
-                            << QStringList{"Found: 2 errors in: " + line5,
-                                           header,
-                                           "",
-                                           "Repaired line 5: a,b,c,d [with: 4 columns]",
-                                           "Repaired line 6: a [with: 1 columns]",
-                                           "",
-                                           "Save your file before you go on",
-                                           ""}
+    const QStringList repairReport{"Found: 2 errors in: " + line5,
+                                   header,
+                                   "",
+                                   "Repaired line 5: a,b,c,d [with: 4 columns]",
+                                   "Repaired line 6: a [with: 1 columns]",
+                                   "",
+                                   "Save your file before you go on",
+                                   ""};
+    QTest::newRow("repair") << line5 << true << false << repairReport
                             << QStringList{"a,b,c", "1,2,3", "4,5,6", "7,8,9", "a,b,c", "a,,"}
                             << "Error List" << true;
     // The repaired values go through the writer with the options the user set.
     QTest::newRow("repair in quote mode")
-        << line5 << true << true
-        << QStringList{"Found: 2 errors in: " + line5,
-                       header,
-                       "",
-                       "Repaired line 5: a,b,c,d [with: 4 columns]",
-                       "Repaired line 6: a [with: 1 columns]",
-                       "",
-                       "Save your file before you go on",
-                       ""}
+        << line5 << true << true << repairReport
         << QStringList{"a,b,c", "1,2,3", "4,5,6", "7,8,9", R"("a","b","c")", R"("a",,)"} << "Error List"
         << true;
 
@@ -189,11 +181,11 @@ void TestCheckCsvFile::reportInTheTextWindow_data()
         << QStringList{"Found: 1 errors in: " + quotes,
                        header,
                        "",
-                       R"(Repaired line 3: "open quote,Rome,7 [with: 1 columns])",
+                       R"(Repaired line 3: "open quote,Zürich,7 [with: 1 columns])",
                        "",
                        "Save your file before you go on",
                        ""}
-        << QStringList{"name,city,amount", R"("Smith, John",Paris,5)", R"("open quote,Rome,7",,)"}
+        << QStringList{"name,city,amount", R"("Smith, John",Paris,5)", R"("open quote,Zürich,7",,)"}
         << "Error List" << true;
 }
 
