@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class CheckOperations;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -27,6 +28,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SeparatorChooser;
+class TError_Form;
 class ToolPage;
 class UiPrompter;
 
@@ -145,6 +147,20 @@ public:
     // Puts the grid into the grid area (it should be named "ListView").
     void setGrid(QWidget *grid);
     QWidget *grid() const { return grid_; }
+
+    // ---- Text window, file check ----
+    // The text window: made at start-up, kept for the run, the error list's view.
+    TError_Form &textForm() { return *textForm_; }
+    // Selects grid row row (from 0) alone, scrolls it into view and refreshes the counter.
+    void selectRow(int row);
+    // "Check CSV File" and "Repair CSV File" with the report of the last check.
+    CheckOperations &checks() { return *checks_; }
+    // Closing the document forgets the last check report.
+    void forgetLastCheckReport();
+    // Asks to save unsaved changes before an operation that needs the file saved (the
+    // repair). The open/save part's SaveChanges goes here; until it is in, there is
+    // nothing to save with and nothing is asked.
+    void askToSaveChanges();
 
     // ---- Start and end ----
     // The exit question; true when the window may close. Busy operations refuse.
@@ -273,6 +289,10 @@ private:
     void moveTravellerHome(QWidget *widget);
     void writePortableMarker();
     EnableState enableState() const;
+    void createTextWindow();
+    void loadTextWindowPlacement();
+    void saveTextWindowPlacement();
+    void textRowClicked(int row);
 
     Document document_;
     TNewCSV csv_;
@@ -307,4 +327,7 @@ private:
         int homeIndex = -1;
     };
     QList<Traveller> travellers_;
+
+    std::unique_ptr<TError_Form> textForm_;
+    std::unique_ptr<CheckOperations> checks_;
 };
