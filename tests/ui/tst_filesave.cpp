@@ -2,6 +2,9 @@
 // "Errors found, save file?", writes that fail, Close, the exit question and auto-save.
 #include "filesfixture.h"
 
+#include "document/checkoperations.h"
+#include "windows/errorform.h"
+
 #include <QDirIterator>
 #include <QLabel>
 #include <QSignalSpy>
@@ -52,6 +55,9 @@ private slots:
     void saveWithoutANameAsksForOne();
     void otherListsGetTheSkippedLinesInFront();
     void close();
+    void closeForgetsTheCheckReport();
+    void repairOffersToSaveFirst_data();
+    void repairOffersToSaveFirst();
     void exitQuestion_data();
     void exitQuestion();
     void exitQuestionWhenTheSaveFails();
@@ -406,6 +412,48 @@ void TestFileSave::close()
     QVERIFY(!form.ActSaveFile->isEnabled());
     QVERIFY(!form.ActRefresh->isEnabled());
     QVERIFY(form.ActOpenFile->isEnabled());
+}
+
+void TestFileSave::closeForgetsTheCheckReport()
+{
+    FilesFixture f;
+    const QString file = f.write("data.csv", "a,b,c\r\n1,2\r\n");
+    TMainForm &form = f.start(file);
+    form.ActCheckFile->trigger();
+    QVERIFY(!form.checks().lastCheckReport().isEmpty());
+    QVERIFY(form.textForm().lines().join("").contains("1,2"));
+    form.ActCloseFile->trigger();
+    QVERIFY(form.checks().lastCheckReport().isEmpty());
+    QCOMPARE(form.textForm().lines().join(""), QString());
+}
+
+void TestFileSave::repairOffersToSaveFirst_data()
+{
+    QTest::addColumn<bool>("repair");
+    QTest::addColumn<DialogButton>("answer");
+    QTest::newRow("Check") << false << DialogButton::Yes;
+    QTest::newRow("Repair, Yes") << true << DialogButton::Yes;
+    QTest::newRow("Repair, No") << true << DialogButton::No;
+}
+
+void TestFileSave::repairOffersToSaveFirst()
+{
+    QFETCH(bool, repair);
+    QFETCH(DialogButton, answer);
+    FilesFixture f;
+    const QByteArray original = "a,b,c\r\n1,2\r\n4,5,6\r\n";
+    const QString file = f.write("data.csv", original);
+    TMainForm &form = f.start(file);
+    f.edit(2, "4,5,7");
+    f.prompter.answer(answer);
+    (repair ? form.ActRepairFile : form.ActCheckFile)->trigger();
+    // The check only reads the document: nothing to save for it.
+    QCOMPARE(f.prompter.messages().contains("Save changes?"), repair);
+    if (repair && answer == DialogButton::Yes)
+        QCOMPARE(readFile(file), QByteArray("a,b,c\r\n1,2\r\n4,5,7\r\n"));
+    else
+        QCOMPARE(readFile(file), original);
+    QCOMPARE(f.lines().at(2), QStringLiteral("4,5,7"));
 }
 
 void TestFileSave::exitQuestion_data()

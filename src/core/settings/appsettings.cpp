@@ -245,14 +245,3 @@ void AppSettings::save(const QString &iniPath) const
         }
     }
 }
-
-WriteOptions AppSettings::writeOptions() const
-{
-    WriteOptions options;
-    options.trim = boolValue(Key::trim);
-    options.dq = boolValue(Key::DQ);
-    options.dqan = boolValue(Key::DQAN);
-    options.dqa = boolValue(Key::DQA);
-    options.dqEmptyCells = boolValue(Key::lDQEmptyCells);
-    return options;
-}

@@ -2,8 +2,6 @@
 
 #include "settingskeys.h"
 
-#include "document/recordwriter.h"
-
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -61,9 +59,6 @@ public:
     void setColour(Key key, int colour);
 
     static QVariant defaultValue(Key key);
-
-    // How rebuilt lines quote and trim their values: trim, DQ, DQAN, DQA, lDQEmptyCells.
-    WriteOptions writeOptions() const;
 
     WindowState windowState() const;
     void setWindowState(WindowState state) { setValue(Key::State, int(state)); }

@@ -3,12 +3,14 @@
 
 #include "shell/mainform.h"
 #include "shell/uiprompter.h"
+#include "windows/errorform.h"
 
 #include "document/backup.h"
 #include "document/document.h"
 #include "document/newcsv.h"
 #include "document/saverebuild.h"
 #include "document/textwriter.h"
+#include "settings/writersettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -153,7 +155,7 @@ bool FileOperations::rebuildAndWrite(const QString &fileName, const QString &cho
     Document &doc = document();
     const std::string newSeparator = chosenSeparator.toStdString();
     const int columns = columnCount();
-    const WriteOptions options = form_.settings().writeOptions();
+    const WriteOptions options = writeOptionsFrom(form_.settings());
     bool written = false;
     bool replaced = false;
     form_.runOperation(
@@ -235,7 +237,8 @@ void FileOperations::BtnCloseFileClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit storeColumnWidths();
     emit documentClosed();
-    form_.errorList().ClearErrorForm();
+    form_.forgetLastCheckReport();
+    form_.textForm().clearErrorLines();
     emit form_.columnListsChanged();
     // The lines go too: nothing can reach them once the document is closed, and an empty
     // window is what pasting into an empty window looks for.

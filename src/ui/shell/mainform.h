@@ -18,6 +18,7 @@
 #include <string_view>
 
 class FileOperations;
+class CheckOperations;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -29,6 +30,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SeparatorChooser;
+class TError_Form;
 class ToolPage;
 class UiPrompter;
 
@@ -151,12 +153,22 @@ public:
 
     // ---- Files: open, save, close, recent files, write encoding ----
     FileOperations &fileOperations() { return *fileOperations_; }
-    // "Save changes?" when the document holds unsaved changes (Yes saves). Call it in
-    // Browse mode, before the operation that would replace or rewrite the document. False
-    // when the user chose to save and the save did not happen.
-    bool SaveChanges();
     // The grid builder: loading hands it the file name and the first line.
     void PopulateListView(const QString &fileName, std::string_view firstLine);
+
+    // ---- Text window, file check ----
+    // The text window: made at start-up, kept for the run, the error list's view.
+    TError_Form &textForm() { return *textForm_; }
+    // Selects grid row row (from 0) alone, scrolls it into view and refreshes the counter.
+    void selectRow(int row);
+    // "Check CSV File" and "Repair CSV File" with the report of the last check.
+    CheckOperations &checks() { return *checks_; }
+    // Closing the document forgets the last check report.
+    void forgetLastCheckReport();
+    // Asks to save unsaved changes ("Save changes?", FileOperations::SaveChanges) before an
+    // operation that needs the file saved (the repair). Call it in Browse mode. False when
+    // the user chose to save and the save did not happen.
+    bool askToSaveChanges();
 
     // ---- Start and end ----
     // The exit question; true when the window may close. Busy operations refuse.
@@ -285,6 +297,10 @@ private:
     void moveTravellerHome(QWidget *widget);
     void writePortableMarker();
     EnableState enableState() const;
+    void createTextWindow();
+    void loadTextWindowPlacement();
+    void saveTextWindowPlacement();
+    void textRowClicked(int row);
 
     Document document_;
     TNewCSV csv_;
@@ -320,4 +336,7 @@ private:
         int homeIndex = -1;
     };
     QList<Traveller> travellers_;
+
+    std::unique_ptr<TError_Form> textForm_;
+    std::unique_ptr<CheckOperations> checks_;
 };

@@ -1,13 +1,6 @@
 // The main window's side of opening and saving; the work itself is FileOperations'.
 #include "mainform.h"
 
-#include "document/fileoperations.h"
-
-bool TMainForm::SaveChanges()
-{
-    return fileOperations_->SaveChanges();
-}
-
 // The document's side of building the grid: the chosen separator becomes the one the
 // lines are split with, the document takes the file's name, unchanged, and the window
 // browses it. The grid replaces this with its own build (columns, captions, widths, lists).
