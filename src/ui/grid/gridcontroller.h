@@ -80,6 +80,12 @@ public:
     void clearGrid();
     // After a change that keeps the columns: the rows follow the lines and repaint.
     void refreshRows();
+    // After the lines were put back from the undo snapshot: the grid is built again from
+    // the first line, and the document keeps the changed flag the restore gave it.
+    void rebuildFromDocument();
+    // The work mode changed: the background is "BGColor" again, and the rows get their
+    // texts (browsing) or stay blank (anything else).
+    void modeChanged();
     // The chosen separator as it was at the last build.
     QString lastCapturedSeparator() const { return lastCapturedSeparator_; }
 

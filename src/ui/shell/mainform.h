@@ -15,7 +15,10 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
+class GridController;
+class MainFormGridHost;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -145,6 +148,11 @@ public:
     // Puts the grid into the grid area (it should be named "ListView").
     void setGrid(QWidget *grid);
     QWidget *grid() const { return grid_; }
+    // The grid's columns, captions, widths, lists and navigation.
+    GridController &gridController() const;
+    // (Re)builds the grid for the document's lines; firstLine is the store's first line.
+    // Marks the document unchanged under fileName.
+    void PopulateListView(const QString &fileName, std::string_view firstLine);
 
     // ---- Start and end ----
     // The exit question; true when the window may close. Busy operations refuse.
@@ -307,4 +315,6 @@ private:
         int homeIndex = -1;
     };
     QList<Traveller> travellers_;
+    // Last, so it goes first: the grid calls back into the window and its document.
+    std::unique_ptr<MainFormGridHost> gridHost_;
 };
