@@ -113,16 +113,6 @@ QString userFolder()
     return SettingsLocation::userSettingsFolder();
 }
 
-// The settings file as text (UTF-16 LE after its mark).
-QString iniText(const QString &path)
-{
-    const QByteArray bytes = testsupport::readFile(path);
-    if (!bytes.startsWith("\xFF\xFE"))
-        return QString();
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
-                              (bytes.size() - 2) / 2);
-}
-
 bool ownHome()
 {
     return qEnvironmentVariable("XDG_DATA_HOME").contains(QStringLiteral("/tests/home/"));
@@ -658,7 +648,7 @@ void TestMainGrid::settingsRoundTrip()
         view->setColumnWidth(0, 70);
         QVERIFY(f.closeAndDestroy());
     }
-    const QString text = iniText(ini);
+    const QString text = testsupport::utf16FileText(ini);
     for (const char *entry :
          {"firstrow=0\r\n", "cbplusPrefixNumber=1\r\n", "Colstart=0\r\n", "cColNameIndex=Spalte\r\n",
           "spColWidth=88\r\n", "edLineNumber=4\r\n", "edColNumber=2\r\n", "nls=2\r\n",
@@ -678,7 +668,8 @@ void TestMainGrid::settingsRoundTrip()
         f.start();
         QVERIFY(f.closeAndDestroy());
     }
-    QVERIFY(iniText(ini).contains(QStringLiteral("count=3\r\nwidth0=70\r\nwidth1=0\r\nwidth2=150\r\n")));
+    QVERIFY(testsupport::utf16FileText(ini).contains(
+        QStringLiteral("count=3\r\nwidth0=70\r\nwidth1=0\r\nwidth2=150\r\n")));
 }
 
 void TestMainGrid::screenshot()
@@ -693,6 +684,8 @@ void TestMainGrid::screenshot()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(showFile(form, source));
+    // TABVOU_SCREENSHOT_PAGE=n shows tool page n.
+    form.PageControl1->setCurrentIndex(qEnvironmentVariableIntValue("TABVOU_SCREENSHOT_PAGE"));
     QTest::qWait(200);
     const QImage window = form.grab().toImage();
     QVERIFY(!window.isNull());

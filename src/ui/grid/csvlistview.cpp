@@ -442,6 +442,19 @@ void TCSVListView::scrollTo(const QModelIndex &index, QAbstractItemView::ScrollH
     setTopRow(std::max(0, top));
 }
 
+void TCSVListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                               const QList<int> &roles)
+{
+    if (topLeft == bottomRight) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // A refresh announces every row as changed. The item view would measure the rectangle
+    // of each cell in that range to find what to repaint, which on ten million rows takes
+    // seconds; only the visible rows are ever painted, so the viewport is repainted whole.
+    viewport()->update();
+}
+
 void TCSVListView::keyboardSearch(const QString &)
 {
     // Typing in the grid does not search: that would read every line of a large document.

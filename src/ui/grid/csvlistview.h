@@ -129,6 +129,10 @@ public:
     void scrollTo(const QModelIndex &index, QAbstractItemView::ScrollHint hint = EnsureVisible) override;
     void keyboardSearch(const QString &search) override;
 
+protected slots:
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+
 signals:
     void OnLeftClickCell(int iItem, int iSubItem);
     void OnRightClickCell(int iItem, int iSubItem);

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -167,7 +168,7 @@ void MainFormGridHost::placeStartPage()
     buttons->addStretch(1);
     hideRow->addLayout(buttons);
     hideLayout->addLayout(hideRow, 1);
-    hide->setMinimumWidth(300);
+    hideList->setMinimumWidth(150);
     showPlaced({hideList, grid_->hideButton(), grid_->unhideButton(), grid_->spColWidth()});
 
     // "Set New Column Order" stands after the page's groups; it visits the "Sort" page.
@@ -263,6 +264,13 @@ void MainFormGridHost::connectWindow()
         form_.UpdateActions();
     });
     grid_->setKeyCommand(GridKey::About, [this] { form_.about1Click(); });
+    // "Set New Column Order" stands at the top of whichever page it visits (the window
+    // moves it when a page becomes active; this runs after that).
+    connect(form_.PageControl1, &QTabWidget::currentChanged, this, [this] {
+        QWidget *button = grid_->BtnSaveNCO();
+        if (QLayout *layout = button->parentWidget() ? button->parentWidget()->layout() : nullptr)
+            layout->setAlignment(button, Qt::AlignTop);
+    });
 }
 
 void MainFormGridHost::provideCommands()

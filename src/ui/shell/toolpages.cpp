@@ -107,6 +107,10 @@ QBoxLayout *groupLayout(QGroupBox *group)
     auto *layout = new QVBoxLayout(group);
     layout->setContentsMargins(6, 4, 6, 6);
     layout->setSpacing(3);
+    // A group is never narrower than what it holds (the page scrolls instead), and its
+    // controls stand at the top rather than spread over its height.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->setAlignment(Qt::AlignTop);
     return layout;
 }
 
