@@ -1,3 +1,4 @@
+#include "grid/gridcontroller.h"
 #include "shell/mainform.h"
 #include "windows/errorform.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
     TError_Form textForm;
     window.errorList().setView(&textForm);
     textForm.setDocumentOpenQuery([&window] { return window.document().loaded(); });
+    QObject::connect(&textForm, &TError_Form::reportedRowClicked, &window,
+                     [&window](int row) { window.gridController().selectReportedRow(row); });
 
     window.show();
     const int result = app.exec();

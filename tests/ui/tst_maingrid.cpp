@@ -16,6 +16,7 @@
 #include "settings/tinifile.h"
 #include "shell/toolpages.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -135,6 +136,7 @@ private slots:
     void gridCommandsFollowTheMode();
     void navigationPanel();
     void modeBlanksRowsAndKeepsBackground();
+    void errorListPicksARow();
     void stoppedOperationRebuildsTheGrid();
     void failedOperationRebuildsTheGrid();
     void aboutBoxFromTheGrid();
@@ -294,8 +296,10 @@ void TestMainGrid::newColumnOrderAndUndo()
     form.resize(1000, 700);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    showLines(form, {"a,b,c", "1,2,3"});
     TCSVListView *view = gridOf(form);
+    QAbstractItemModelTester tester(view->csvModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    showLines(form, {"a,b,c", "1,2,3"});
     auto *setOrder = form.findChild<QPushButton *>(QStringLiteral("BtnSaveNCO"));
     QCOMPARE(setOrder->text(), QStringLiteral("Set New Column Order"));
     QVERIFY(!setOrder->isEnabled());
@@ -510,12 +514,39 @@ void TestMainGrid::modeBlanksRowsAndKeepsBackground()
     QCOMPARE(view->GetTextAtColRow(1, 1), QStringLiteral("d"));
 }
 
+void TestMainGrid::errorListPicksARow()
+{
+    MainFormFixture f;
+    TMainForm &form = f.start();
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << QStringLiteral("%1,x").arg(i);
+    showLines(form, lines);
+    TCSVListView *view = gridOf(form);
+    view->resize(400, 200);
+    GridController &grid = form.gridController();
+    grid.selectReportedRow(34);
+    QCOMPARE(view->firstSelectedRow(), 34);
+    QCOMPARE(view->selectedRowCount(), 1);
+    QVERIFY(view->topRow() > 0);
+    QCOMPARE(form.RowColCount->text(), QStringLiteral("  40 x 2 [1][35]  "));
+    // A row the document does not have, or a window that is not browsing: nothing moves.
+    grid.selectReportedRow(40);
+    form.SetdbMode(dbmBusy);
+    grid.selectReportedRow(2);
+    form.SetdbMode(dbmBrowse);
+    QCOMPARE(view->firstSelectedRow(), 34);
+    QCOMPARE(view->selectedRowCount(), 1);
+}
+
 void TestMainGrid::stoppedOperationRebuildsTheGrid()
 {
     MainFormFixture f;
     TMainForm &form = f.start();
-    showLines(form, {"a,b", "c,d"});
     TCSVListView *view = gridOf(form);
+    QAbstractItemModelTester tester(view->csvModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    showLines(form, {"a,b", "c,d"});
     bool frozen = false;
     QString shownInside;
     const OperationOutcome outcome = form.runOperation(

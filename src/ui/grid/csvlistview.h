@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QColor>
 #include <QPoint>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -186,7 +187,8 @@ private:
     // Width of a cell text in the grid font.
     int textWidth(std::string_view utf8) const;
 
-    CsvListModel *model_ = nullptr;
+    // The model may go before the view (the window's grid part is taken down first).
+    QPointer<CsvListModel> model_;
     QHeaderView *header_ = nullptr;
     QLabel *hintLabel_ = nullptr;
     QMenu *gridMenu_ = nullptr;

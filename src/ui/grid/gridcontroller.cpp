@@ -681,6 +681,15 @@ void GridController::BtnGotoRow()
     host_.refreshCounter();
 }
 
+void GridController::selectReportedRow(int row)
+{
+    if (!host_.isBrowsing() || row < 0 || row >= model_->rows())
+        return;
+    deselectRows();
+    view_->selectSingleRow(row);
+    host_.refreshCounter();
+}
+
 void GridController::requestEditRecord()
 {
     if (skipNextEdit_) {
