@@ -105,6 +105,11 @@ void TCSVListView::setModel(QAbstractItemModel *model)
     header_->setModel(model);
 }
 
+CsvListModel *TCSVListView::csvModel() const
+{
+    return model_;
+}
+
 void TCSVListView::setScrollHintColor(const QColor &color)
 {
     scrollHintColor_ = color;

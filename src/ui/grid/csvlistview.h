@@ -46,7 +46,7 @@ public:
     explicit TCSVListView(QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
-    CsvListModel *csvModel() const { return model_; }
+    CsvListModel *csvModel() const;
     QHeaderView *header() const { return header_; }
 
     // Scroll hint: while the scroll box is dragged, a small label names the top line.
