@@ -134,7 +134,9 @@ int main(int argc, char *argv[])
 
     // Scrolling to any row and painting a screen, on the whole document and on 1000 lines.
     Screen small(programFolder.path());
-    small.document().lines().appendFrom(big->document().lines(), 0, 1000);
+    // Copies of the lines, so the small document holds none of the big one's text.
+    for (std::size_t i = 0; i < 1000; ++i)
+        small.document().lines().append(std::string(big->document().lines().line(i)));
     small.build(file);
     const int screens = 300;
     big->scrollAndPaint(20);
