@@ -1,6 +1,4 @@
-#include "grid/gridcontroller.h"
 #include "shell/mainform.h"
-#include "windows/errorform.h"
 
 #include <QApplication>
 
@@ -15,16 +13,8 @@ int main(int argc, char *argv[])
     if (arguments.size() > 1)
         startup.commandLineFile = arguments.at(1);
 
-    // The windows that live for the whole run, in the order the program makes them.
+    // The main window makes the windows that live for the whole run (the text window first).
     TMainForm window(startup);
-    TError_Form textForm;
-    window.errorList().setView(&textForm);
-    textForm.setDocumentOpenQuery([&window] { return window.document().loaded(); });
-    QObject::connect(&textForm, &TError_Form::reportedRowClicked, &window,
-                     [&window](int row) { window.gridController().selectReportedRow(row); });
-
     window.show();
-    const int result = app.exec();
-    window.errorList().setView(nullptr);
-    return result;
+    return app.exec();
 }

@@ -4,6 +4,8 @@
 #include "common/errorlist.h"
 #include "windows/errorform.h"
 
+#include "textwindowsupport.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QLabel>
@@ -12,16 +14,7 @@
 
 namespace {
 
-// The middle of a line, in viewport coordinates; x in the margin or in the text.
-QPoint pointOnLine(QsciScintilla *editor, int line, bool inMargin)
-{
-    const long position = editor->positionFromLineIndex(line, 0);
-    const int top = int(editor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, position));
-    const int height =
-        int(editor->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
-    const int x = inMargin ? 3 : editor->marginWidth(0) + 20;
-    return QPoint(x, top + height / 2);
-}
+using testsupport::pointOnLine;
 
 QString modeLabel(const TError_Form &form)
 {

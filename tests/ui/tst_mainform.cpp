@@ -166,13 +166,28 @@ void TestMainForm::menusListTheirItems()
 {
     MainFormFixture f;
     TMainForm &form = f.start();
-    QCOMPARE(
-        itemTexts(form.FileMenu),
-        QStringList({"&New ...", "New from Clipboard", "&Open ...", "Recent Used Files", "Refresh",
-                     "Open current File in Text Editor ...", "Save", "Save as ...",
-                     "Save with Fixed Length ...", "Save with Fixed Length  (current File values) ...",
-                     "Encode", "Append File ...", "Merge File ...", "Close", "Import Text ...",
-                     "Import from XLS File ...", "Export ...", "Show Special Paths", "Exit"}));
+    const QStringList fileItems{"&New ...",
+                                "New from Clipboard",
+                                "&Open ...",
+                                "Recent Used Files",
+                                "Refresh",
+                                "Open current File in Text Editor ...",
+                                "Check CSV File",
+                                "Repair CSV File",
+                                "Save",
+                                "Save as ...",
+                                "Save with Fixed Length ...",
+                                "Save with Fixed Length  (current File values) ...",
+                                "Encode",
+                                "Append File ...",
+                                "Merge File ...",
+                                "Close",
+                                "Import Text ...",
+                                "Import from XLS File ...",
+                                "Export ...",
+                                "Show Special Paths",
+                                "Exit"};
+    QCOMPARE(itemTexts(form.FileMenu), fileItems);
     QCOMPARE(itemTexts(form.EditMenu),
              QStringList({"Undo", "Edit Record ...", "Add Record ...", "Insert Record ...",
                           "Delete Record(s)", "Copy Selected Record(s) ",
@@ -205,8 +220,10 @@ void TestMainForm::menusListTheirItems()
             if (a->isSeparator())
                 continue;
             QVERIFY2(!a->objectName().isEmpty(), qPrintable(a->text()));
-            QVERIFY2(!names.contains(a->objectName()) || a == form.ActCopyLV2Clpbrd,
-                     qPrintable(a->objectName()));
+            // A command in two menus is one action.
+            const bool shared =
+                a == form.ActCopyLV2Clpbrd || a == form.ActCheckFile || a == form.ActRepairFile;
+            QVERIFY2(!names.contains(a->objectName()) || shared, qPrintable(a->objectName()));
             names << a->objectName();
         }
     }
@@ -219,7 +236,7 @@ void TestMainForm::unprovidedCommandsStayDisabled()
     form.SetdbMode(dbmBrowse);
     // Commands whose handlers are not part of the window itself wait for their part.
     for (QAction *a :
-         {form.ActOpenFile, form.ActSaveFile, form.ActCheckFile, form.ActOptions, form.ActUndo})
+         {form.ActOpenFile, form.ActSaveFile, form.ActExport, form.ActOptions, form.ActUndo})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(!form.findChild<QAction *>("miEditRecord")->isEnabled());
     QVERIFY(!form.findChild<QAction *>("miColumnSearch")->isEnabled());

@@ -413,6 +413,14 @@ void TestMainGrid::gridCommandsFollowTheMode()
     for (QAction *a : {form.ActFont, form.ActGoRow, form.ActAutoSizeCols, form.ActUndo})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(form.ToolsToolBar->findChild<QWidget *>(QStringLiteral("tbSizeCols")));
+    // The grid's menu: Undo, the column widths, the row question, the file check and repair.
+    QStringList items;
+    for (const QAction *a : gridOf(form)->gridMenu()->actions())
+        if (!a->isSeparator())
+            items << a->text();
+    QCOMPARE(items, (QStringList{"Undo", "Save Column Widths", "Go to Line", "Check CSV File",
+                                 "Repair CSV File"}));
+    QVERIFY(gridOf(form)->gridMenu()->actions().contains(form.ActCheckFile));
 
     showLines(form,
               {"a,bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "c,d", "e,f", "g,h", "i,j"});
@@ -524,17 +532,14 @@ void TestMainGrid::errorListPicksARow()
     showLines(form, lines);
     TCSVListView *view = gridOf(form);
     view->resize(400, 200);
-    GridController &grid = form.gridController();
-    grid.selectReportedRow(34);
+    // The text window's click on "Row 35: ..." comes here.
+    form.selectRow(34);
     QCOMPARE(view->firstSelectedRow(), 34);
     QCOMPARE(view->selectedRowCount(), 1);
     QVERIFY(view->topRow() > 0);
     QCOMPARE(form.RowColCount->text(), QStringLiteral("  40 x 2 [1][35]  "));
-    // A row the document does not have, or a window that is not browsing: nothing moves.
-    grid.selectReportedRow(40);
-    form.SetdbMode(dbmBusy);
-    grid.selectReportedRow(2);
-    form.SetdbMode(dbmBrowse);
+    // A row the document does not have: nothing moves.
+    form.selectRow(40);
     QCOMPARE(view->firstSelectedRow(), 34);
     QCOMPARE(view->selectedRowCount(), 1);
 }

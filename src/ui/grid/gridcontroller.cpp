@@ -681,9 +681,9 @@ void GridController::BtnGotoRow()
     host_.refreshCounter();
 }
 
-void GridController::selectReportedRow(int row)
+void GridController::selectRow(int row)
 {
-    if (!host_.isBrowsing() || row < 0 || row >= model_->rows())
+    if (row < 0 || row >= model_->rows())
         return;
     deselectRows();
     view_->selectSingleRow(row);

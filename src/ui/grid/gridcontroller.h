@@ -118,8 +118,9 @@ public:
     void lbColumnJumpClick();
     void BtnJump2RowClick();
     void BtnGotoRow();
-    // A row named by the error list in the text window becomes the selected row (browsing only).
-    void selectReportedRow(int row);
+    // Row (from 0) becomes the one selected row, scrolled into view; the counter follows.
+    // A row the grid does not have changes nothing.
+    void selectRow(int row);
     void armSkipNextEdit() { skipNextEdit_ = true; }
     bool skipNextEditArmed() const { return skipNextEdit_; }
     // A request to edit the current record: swallowed once after a row jump.

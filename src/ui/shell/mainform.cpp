@@ -5,7 +5,9 @@
 #include "qtprompter.h"
 #include "toolpages.h"
 
+#include "document/checkoperations.h"
 #include "document/separatorchooser.h"
+#include "windows/errorform.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -145,13 +147,19 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     // Enable states follow the program's state whenever it has nothing else to do.
     if (auto *dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::UpdateActions);
+    // The text window exists before anything can report to the error list.
+    createTextWindow();
+    checks_ = std::make_unique<CheckOperations>(*this);
 
     FormCreate();
+    loadTextWindowPlacement();
 }
 
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
+    saveTextWindowPlacement();
+    errorList_.setView(nullptr);
     writePortableMarker();
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string_view>
 
+class CheckOperations;
 class GridController;
 class MainFormGridHost;
 class QGroupBox;
@@ -30,6 +31,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SeparatorChooser;
+class TError_Form;
 class ToolPage;
 class UiPrompter;
 
@@ -153,6 +155,20 @@ public:
     // (Re)builds the grid for the document's lines; firstLine is the store's first line.
     // Marks the document unchanged under fileName.
     void PopulateListView(const QString &fileName, std::string_view firstLine);
+
+    // ---- Text window, file check ----
+    // The text window: made at start-up, kept for the run, the error list's view.
+    TError_Form &textForm() { return *textForm_; }
+    // Selects grid row row (from 0) alone, scrolls it into view and refreshes the counter.
+    void selectRow(int row);
+    // "Check CSV File" and "Repair CSV File" with the report of the last check.
+    CheckOperations &checks() { return *checks_; }
+    // Closing the document forgets the last check report.
+    void forgetLastCheckReport();
+    // Asks to save unsaved changes before an operation that needs the file saved (the
+    // repair). The open/save part's SaveChanges goes here; until it is in, there is
+    // nothing to save with and nothing is asked.
+    void askToSaveChanges();
 
     // ---- Start and end ----
     // The exit question; true when the window may close. Busy operations refuse.
@@ -281,6 +297,10 @@ private:
     void moveTravellerHome(QWidget *widget);
     void writePortableMarker();
     EnableState enableState() const;
+    void createTextWindow();
+    void loadTextWindowPlacement();
+    void saveTextWindowPlacement();
+    void textRowClicked(int row);
 
     Document document_;
     TNewCSV csv_;
@@ -315,6 +335,9 @@ private:
         int homeIndex = -1;
     };
     QList<Traveller> travellers_;
+
+    std::unique_ptr<TError_Form> textForm_;
+    std::unique_ptr<CheckOperations> checks_;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };

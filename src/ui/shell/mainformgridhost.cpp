@@ -11,9 +11,9 @@
 #include "grid/gridsettings.h"
 #include "grid/sortlistbox.h"
 #include "settings/appsettings.h"
-#include "settings/quotingsettings.h"
 #include "settings/texthistory.h"
 #include "settings/tinifile.h"
+#include "settings/writersettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -290,6 +290,10 @@ void MainFormGridHost::provideCommands()
     form_.enableRules().add(menu->findChild<QAction *>(QStringLiteral("Undo1")),
                             EnableRule::UndoSnapshot);
     form_.enableRules().add(menu->findChild<QAction *>(QStringLiteral("GotoLine1")), EnableRule::Browse);
+    // The file check and repair from the grid, as from the Tools menu.
+    menu->addSeparator();
+    menu->addAction(form_.ActCheckFile);
+    menu->addAction(form_.ActRepairFile);
 }
 
 // ---- settings ----

@@ -19,7 +19,8 @@ WindowOperation::WindowOperation(TMainForm &form, const OperationSpec &spec) : f
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cursorSet_ = true;
     emit form_.gridUpdateStarted();
-    form_.errorList().operationStarted();
+    if (spec_.errorList == ErrorListUse::Report)
+        form_.errorList().operationStarted();
 }
 
 WindowOperation::~WindowOperation()
@@ -112,7 +113,8 @@ OperationOutcome WindowOperation::finish()
             form_.SetCount(qint64(document.lineCount()));
         }
     }
-    form_.errorList().operationFinished(document.fileName());
+    if (spec_.errorList == ErrorListUse::Report)
+        form_.errorList().operationFinished(document.fileName());
     return stopped_ ? OperationOutcome::Stopped : OperationOutcome::Finished;
 }
 

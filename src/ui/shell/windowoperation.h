@@ -28,6 +28,13 @@ enum class ColumnsChange
     Maybe,
     No
 };
+// Whether the operation reports faulty records through the error list. The file check
+// writes a report of its own into the text window and leaves the list alone.
+enum class ErrorListUse
+{
+    Report,
+    None
+};
 
 // What one long operation says about itself; everything else is the same for all of them.
 // OperationSpec(" adding column ...", "Stopped by User").columnsMayChange().timed("changed in: ")
@@ -62,6 +69,11 @@ struct OperationSpec
         mode = m;
         return *this;
     }
+    OperationSpec &withErrorList(ErrorListUse use)
+    {
+        errorList = use;
+        return *this;
+    }
 
     QString statusText;  // status bar text while it runs, e.g. " adding column ..."
     QString stopMessage; // information shown after Stop, e.g. "Stopped by User"; empty: none
@@ -70,6 +82,7 @@ struct OperationSpec
     ColumnsChange columns = ColumnsChange::No;
     QString elapsedPrefix; // e.g. "changed in: "; empty: the elapsed time is not shown
     TDBmode mode = dbmBusy;
+    ErrorListUse errorList = ErrorListUse::Report;
 };
 
 enum class OperationOutcome

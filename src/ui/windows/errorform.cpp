@@ -81,7 +81,22 @@ QStringList TError_Form::lines() const
 
 void TError_Form::setLines(const QStringList &lines)
 {
-    editor_->setText(lines.join(QLatin1Char('\n')));
+    // A check of a large file can report millions of lines: they go to the editor as one
+    // UTF-8 text, without a UTF-16 copy of the whole and without an undo record of it.
+    QByteArray text;
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 1;
+    text.reserve(size);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text += lines[i].toUtf8();
+    }
+    editor_->SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 0UL);
+    editor_->SendScintilla(QsciScintilla::SCI_SETTEXT, text.constData());
+    editor_->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    editor_->SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 1UL);
 }
 
 void TError_Form::applyPlacement(const Placement &placement)

@@ -1,4 +1,4 @@
-#include "quotingsettings.h"
+#include "writersettings.h"
 
 #include "appsettings.h"
 
