@@ -16,7 +16,10 @@
 // Small helpers shared by the test programs.
 namespace testsupport {
 
-inline QString dataPath(const QString &name) { return QStringLiteral(TABVOU_TEST_DATA "/") + name; }
+inline QString dataPath(const QString &name)
+{
+    return QStringLiteral(TABVOU_TEST_DATA "/") + name;
+}
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -34,8 +37,14 @@ inline QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
-inline QByteArray bytes(std::string_view s) { return QByteArray(s.data(), qsizetype(s.size())); }
-inline QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+inline QByteArray bytes(std::string_view s)
+{
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+inline QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 // One run of the real tabvou-cli binary.
 struct CliRun
@@ -75,6 +84,16 @@ inline QByteArray utf16File(const QString &text)
 {
     QStringEncoder encoder(QStringConverter::Utf16LE);
     return QByteArray("\xFF\xFE", 2) + QByteArray(encoder(text));
+}
+
+// A settings file's text (UTF-16 LE after its byte order mark); empty when it has no mark.
+inline QString utf16FileText(const QString &path)
+{
+    const QByteArray bytes = readFile(path);
+    if (!bytes.startsWith("\xFF\xFE"))
+        return QString();
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
+                              (bytes.size() - 2) / 2);
 }
 
 } // namespace testsupport

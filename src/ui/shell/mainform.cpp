@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "aboutbox.h"
+#include "mainformgridhost.h"
 #include "qtprompter.h"
 #include "toolpages.h"
 
@@ -139,6 +140,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     createStatusBar();
     registerEnableRules();
     fillToolPages();
+    gridHost_ = std::make_unique<MainFormGridHost>(*this);
 
     connect(&document_, &Document::identityChanged, this, [this] { updateDocumentIdentity(); });
     qApp->installEventFilter(this);

@@ -3,7 +3,8 @@
 #include "mainform.h"
 
 #include "document/checkoperations.h"
-#include "grid/csvlistview.h"
+#include "grid/gridcontroller.h"
+#include "mainformgridhost.h"
 #include "windows/errorform.h"
 
 #include "settings/tinifile.h"
@@ -46,11 +47,7 @@ void TMainForm::textRowClicked(int row)
 
 void TMainForm::selectRow(int row)
 {
-    auto *view = qobject_cast<TCSVListView *>(grid_.data());
-    if (!view)
-        return;
-    view->selectSingleRow(row);
-    SetCount(qint64(document_.lineCount()));
+    gridHost_->grid().selectRow(row);
 }
 
 void TMainForm::forgetLastCheckReport()
