@@ -1,97 +1,77 @@
-// bench_ui_grid FILE: the grid over a large document.
-//  - first screen: loading FILE, building the grid and painting its first screen, against
-//    the engine's load alone;
+// bench_ui_grid FILE: the grid in the main window over a large document.
+//  - first screen: loading FILE, building the grid with TMainForm::PopulateListView and
+//    painting its first screen, against the engine's load alone;
 //  - any row: scrolling to a random row and painting a full screen, on the whole document
 //    and on a document of 1000 lines (the cost must not grow with the document), and the
-//    rows' texts produced for a screen against splitting the same lines directly.
+//    rows' texts produced for a screen against splitting the same lines directly;
+//  - "Set New Column Order" from the window (headers dragged into reverse order, the button
+//    pressed: snapshot, rewrite, rebuild), against `cp` of the file.
+// The window runs with settings folders of its own (HOME and XDG_* in a temporary folder).
 
 #include "benchsupport.h"
 
-#include "common/prompter.h"
 #include "document/document.h"
 #include "document/loader.h"
 #include "document/newcsv.h"
 #include "document/separator.h"
 #include "grid/csvlistmodel.h"
+#include "grid/csvlistview.h"
 #include "grid/gridcontroller.h"
-#include "grid/gridhost.h"
+#include "shell/mainform.h"
+#include "shell/scripteduiprompter.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
-class BenchHost : public GridHost
-{
-public:
-    ScriptedPrompter prompts;
-    bool browsing = false;
-    QString separator = QStringLiteral(",");
-
-    Prompter &prompter() override { return prompts; }
-    bool isBrowsing() const override { return browsing; }
-    bool isBrowsingOrEditing() const override { return browsing; }
-    void enterBrowse() override { browsing = true; }
-    void enterInactive() override { browsing = false; }
-    void enterSave() override { browsing = false; }
-    void clearStop() override {}
-    bool stopRequested() override { return false; }
-    void showStopButton(bool) override {}
-    void processEvents() override {}
-    void setStatusHint(const QString &) override {}
-    void refreshCounter() override {}
-    void clearCounter() override {}
-    WriteOptions writeOptions() const override { return {}; }
-    QString chosenSeparator() const override { return separator; }
-    bool showErrors() const override { return false; }
-    void clearErrorList() override {}
-    void addErrorLine(const QString &) override {}
-    void showErrorList() override {}
-    void reportFailure(bool) override {}
-    int savedColumnWidth(int, int fallback) override { return fallback; }
-    void writeSavedColumnWidth(int, int) override {}
-    void rewriteColumnWidths(const QList<int> &, bool) override {}
-    std::optional<QFont> chooseFont(const QFont &) override { return std::nullopt; }
-};
-
-// A window holding the grid, shown offscreen at a desktop size.
+// The main window at a desktop size, offscreen.
 struct Screen
 {
-    QWidget window;
-    Document document;
-    BenchHost host;
-    GridController grid{document, host, &window};
+    ScriptedUiPrompter prompter;
+    std::unique_ptr<TMainForm> form;
+    TCSVListView *view = nullptr;
     QImage image;
 
-    Screen()
+    explicit Screen(const QString &programFolder)
     {
-        window.resize(1280, 800);
-        grid.ListView()->setGeometry(0, 0, 1280, 800);
-        window.show();
-        image = QImage(grid.ListView()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        MainFormStartup startup;
+        startup.programFolder = programFolder;
+        startup.prompter = &prompter;
+        form = std::make_unique<TMainForm>(startup);
+        form->setGeometry(0, 0, 1280, 900);
+        form->show();
+        QApplication::processEvents();
+        view = form->gridController().ListView();
+        image = QImage(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     }
+    Document &document() { return form->document(); }
     void build(const QString &path)
     {
-        host.separator = DetectSeparator(document.lines().front()).value_or(QStringLiteral(","));
-        grid.PopulateListView(path, document.lines().front());
+        form->SetSeparator(DetectSeparator(document().lines().front()).value_or(QStringLiteral(",")));
+        form->PopulateListView(path, document().lines().front());
     }
     // Paints the grid's visible rows the way the window does.
     void paint()
     {
         QPainter painter(&image);
-        grid.ListView()->viewport()->render(&painter);
+        view->viewport()->render(&painter);
     }
     double scrollAndPaint(int screens)
     {
         QRandomGenerator random(42);
-        const int rows = grid.model()->rows();
+        const int rows = view->csvModel()->rows();
         const double t0 = bench::now();
         for (int i = 0; i < screens; ++i) {
-            grid.ListView()->setTopRow(int(random.bounded(rows)));
+            view->setTopRow(int(random.bounded(rows)));
             paint();
         }
         return (bench::now() - t0) / screens;
@@ -108,7 +88,15 @@ int main(int argc, char *argv[])
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window keeps settings; they go to a folder of the benchmark's own.
+    QTemporaryDir home;
+    const QByteArray homePath = home.path().toLocal8Bit();
+    qputenv("HOME", homePath);
+    qputenv("XDG_DATA_HOME", homePath + "/data");
+    qputenv("XDG_CONFIG_HOME", homePath + "/config");
+    qputenv("XDG_CACHE_HOME", homePath + "/cache");
     QApplication app(argc, argv);
+    QTemporaryDir programFolder;
     const std::string path = argv[1];
     const QString file = QString::fromStdString(path);
     const long long size = bench::fileSize(path);
@@ -128,11 +116,11 @@ int main(int argc, char *argv[])
     std::unique_ptr<Screen> big;
     for (int run = 0; run < 3; ++run) {
         big.reset();
-        auto screen = std::make_unique<Screen>();
+        auto screen = std::make_unique<Screen>(programFolder.path());
         LoadedText text;
         const double t0 = bench::now();
         readCsvFile(file, 1, *ansi, text);
-        screen->document.adopt(std::move(text));
+        screen->document().adopt(std::move(text));
         const double t1 = bench::now();
         screen->build(file);
         screen->paint();
@@ -141,12 +129,14 @@ int main(int argc, char *argv[])
         build = std::min(build, t2 - t1);
         big = std::move(screen);
     }
-    const int lines = big->grid.model()->rows();
-    const int visible = big->grid.ListView()->visibleRowCount();
+    const int lines = big->view->csvModel()->rows();
+    const int visible = big->view->visibleRowCount();
 
     // Scrolling to any row and painting a screen, on the whole document and on 1000 lines.
-    Screen small;
-    small.document.lines().appendFrom(big->document.lines(), 0, 1000);
+    Screen small(programFolder.path());
+    // Copies of the lines, so the small document holds none of the big one's text.
+    for (std::size_t i = 0; i < 1000; ++i)
+        small.document().lines().append(std::string(big->document().lines().line(i)));
     small.build(file);
     const int screens = 300;
     big->scrollAndPaint(20);
@@ -156,13 +146,13 @@ int main(int argc, char *argv[])
 
     // A screen's row texts from the grid's model against splitting the same lines.
     QRandomGenerator random(7);
-    const CsvListModel *model = big->grid.model();
+    const CsvListModel *model = big->view->csvModel();
     const int columns = model->columns();
     double produce = 0, split = 0;
     long long sink = 0;
     TNewCSV splitter;
     splitter.setDQ(QStringLiteral("\""));
-    splitter.setSeparator(big->document.separator());
+    splitter.setSeparator(big->document().separator());
     // Each measures rows of its own, so neither finds the other's lines in the cache.
     for (int i = 0; i < screens; ++i) {
         const int top = int(random.bounded(lines - visible));
@@ -176,14 +166,30 @@ int main(int argc, char *argv[])
         const int other = int(random.bounded(lines - visible));
         const double t1 = bench::now();
         for (int r = other; r < other + visible; ++r) {
-            splitter.SetSourceString(big->document.lines().line(std::size_t(r)));
+            splitter.SetSourceString(big->document().lines().line(std::size_t(r)));
             for (int c = 0; c < columns; ++c)
                 sink += qsizetype(splitter.fieldOrEmpty(c).size());
         }
         split += bench::now() - t1;
     }
 
-    std::printf("file: %.0f MB, %d lines, %d columns, %d rows on a 1280 x 800 screen (%lld)\n",
+    // "Set New Column Order" from the window: the headers reversed, the button pressed.
+    const std::string copy = path + ".cp-bench";
+    const double cp = bench::timeCommand("cp " + bench::quoted(path) + " " + bench::quoted(copy));
+    std::remove(copy.c_str());
+    const long long peakBeforeReorder = bench::peakRss();
+    auto *setOrder = big->form->findChild<QPushButton *>(QStringLiteral("BtnSaveNCO"));
+    double reorder = 1e30;
+    for (int run = 0; run < 2; ++run) {
+        QHeaderView *header = big->view->header();
+        for (int p = 0; p < columns; ++p)
+            header->moveSection(header->count() - 1, p);
+        const double t0 = bench::now();
+        setOrder->click();
+        reorder = std::min(reorder, bench::now() - t0);
+    }
+
+    std::printf("file: %.0f MB, %d lines, %d columns, %d rows on the window's grid (%lld)\n",
                 bench::mb(size), lines, columns, visible, sink % 10);
     std::printf("engine load:              %8.3f s\n", load);
     std::printf(
@@ -197,6 +203,11 @@ int main(int argc, char *argv[])
     std::printf("a screen's row texts:     %8.1f us, splitting the same lines %.1f us, ratio %.2f "
                 "(budget <= 1)\n",
                 produce / screens * 1e6, split / screens * 1e6, produce / split);
-    std::printf("peak RSS: %.2f x file size\n", double(bench::peakRss()) / double(size));
+    std::printf("cp:                       %8.3f s  %7.0f MB/s\n", cp, bench::mb(size) / cp);
+    std::printf("set new column order:     %8.3f s  %7.0f MB/s  ratio to cp %.1f  (budget >= 100 MB/s; "
+                "snapshot, rewrite and grid rebuild)\n",
+                reorder, bench::mb(size) / reorder, reorder / cp);
+    std::printf("peak RSS: %.2f x file size showing it, %.2f x with the column order rewrite\n",
+                double(peakBeforeReorder) / double(size), double(bench::peakRss()) / double(size));
     return 0;
 }

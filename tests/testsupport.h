@@ -118,4 +118,14 @@ inline QByteArray utf16File(const QString &text)
     return QByteArray("\xFF\xFE", 2) + QByteArray(encoder(text));
 }
 
+// A settings file's text (UTF-16 LE after its byte order mark); empty when it has no mark.
+inline QString utf16FileText(const QString &path)
+{
+    const QByteArray bytes = readFile(path);
+    if (!bytes.startsWith("\xFF\xFE"))
+        return QString();
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
+                              (bytes.size() - 2) / 2);
+}
+
 } // namespace testsupport

@@ -3,7 +3,6 @@
 // and a click on a reported line selecting its row in the grid.
 #include "../linesupport.h"
 #include "../testsupport.h"
-#include "fakegridhost.h"
 #include "mainformfixture.h"
 #include "textwindowsupport.h"
 
@@ -347,7 +346,6 @@ void TestCheckCsvFile::marginClickSelectsTheRow()
     QFETCH(int, mode);
     QFETCH(int, selected);
 
-    FakeGridHost host;
     MainFormFixture f;
     TMainForm &form = f.start();
     // A long file whose line 250 has a field too many: the grid has to scroll to it.
@@ -358,14 +356,8 @@ void TestCheckCsvFile::marginClickSelectsTheRow()
         content += i == 250 ? QByteArray("r250,x,extra\n") : "r" + QByteArray::number(i) + ",x\n";
     QVERIFY(testsupport::writeFile(path, content));
     openInWindow(form, path);
-    auto *grid = new GridController(form.document(), host, &form);
-    TCSVListView *view = grid->ListView();
-    form.setGrid(view);
-    grid->PopulateListView(path, form.document().lines().front());
-    form.setGridCountProvider([view] {
-        const int rows = view->selectedRowCount();
-        return GridCountInfo{view->columnCount(), rows, rows == 1 ? view->firstSelectedRow() + 1 : 0};
-    });
+    form.PopulateListView(path, form.document().lines().front());
+    TCSVListView *view = form.gridController().ListView();
     form.resize(900, 600);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

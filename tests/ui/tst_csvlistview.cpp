@@ -72,6 +72,7 @@ private slots:
     void textAtColumnAndRow();
     void autoSizeTakesTheWidestCell();
     void rowCountFollowsTheLines();
+    void refreshMeasuresNoCellOfTheRange();
     void storedColoursPaint_data();
     void storedColoursPaint();
 };
@@ -407,6 +408,41 @@ void TestCsvListView::rowCountFollowsTheLines()
     grid.document.lines().set(0, "changed,row");
     grid.model.refreshRows();
     QCOMPARE(grid.model.data(grid.model.index(0, 0)).toString(), QStringLiteral("changed"));
+}
+
+void TestCsvListView::refreshMeasuresNoCellOfTheRange()
+{
+    // A grid that counts how often a cell's rectangle is asked for.
+    class CountingView : public TCSVListView
+    {
+    public:
+        QRect visualRect(const QModelIndex &index) const override
+        {
+            ++asked;
+            return TCSVListView::visualRect(index);
+        }
+        mutable int asked = 0;
+    };
+    Document document;
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines << QStringLiteral("%1,b,c,d").arg(i);
+    testsupport::setLines(document, lines);
+    CsvListModel model(document);
+    CountingView view;
+    view.setModel(&model);
+    model.setColumns({"A", "B", "C", "D"});
+    view.resize(600, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.asked = 0;
+    // Every row announced as changed: repainting must not walk the 80000 cells.
+    model.refreshRows();
+    model.setRowColors(model.rowColors());
+    QVERIFY2(view.asked < 100, qPrintable(QString::number(view.asked)));
+    // A single changed cell still repaints just that cell.
+    model.setCellText(3, 1, QStringLiteral("x"));
+    QCOMPARE(document.lines().lineText(3), QStringLiteral("3,x,c,d"));
 }
 
 void TestCsvListView::storedColoursPaint_data()

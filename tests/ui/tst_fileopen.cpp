@@ -5,6 +5,8 @@
 
 #include "document/encodeform.h"
 #include "document/separatorchooser.h"
+#include "grid/csvlistmodel.h"
+#include "grid/gridcontroller.h"
 #include "settings/filedialogmemory.h"
 
 #include <QApplication>
@@ -71,6 +73,10 @@ void TestFileOpen::commandLineOpensTheFile()
     QCOMPARE(form.windowTitle(), QStringLiteral("TabvoU ") + file);
     QCOMPARE(f.document().fileName(), file);
     QCOMPARE(f.lines(), (QStringList{"a,b,c", "1,2,3"}));
+    // The grid shows the rows.
+    QCOMPARE(form.gridController().model()->rows(), 2);
+    QCOMPARE(form.gridController().model()->columns(), 3);
+    QCOMPARE(form.RowColCount->text(), QStringLiteral("  2 x 3 [1][1]  "));
     QVERIFY(!f.document().ldbChanged());
     QCOMPARE(form.dbMode(), dbmBrowse);
     QVERIFY(form.ElapsedLabel->text().startsWith("loaded in: "));
@@ -122,6 +128,7 @@ void TestFileOpen::startRowThreeOfFive()
     QCOMPARE(f.lines(), (QStringList{"L3,c", "L4,d", "L5,e"}));
     QVERIFY(f.document().linesSkipped());
     QCOMPARE(testsupport::linesOf(f.document().skippedLines()), (QStringList{"L1,a", "L2,b"}));
+    QCOMPARE(f.form->gridController().model()->rows(), 3);
     QCOMPARE(f.form->dbMode(), dbmBrowse);
 
     // Saving puts the two lines above the start row back in front; the rows shown stay.

@@ -3,6 +3,8 @@
 #include "filesfixture.h"
 
 #include "document/checkoperations.h"
+#include "grid/csvlistmodel.h"
+#include "grid/gridcontroller.h"
 #include "windows/errorform.h"
 
 #include <QDirIterator>
@@ -173,6 +175,7 @@ void TestFileSave::separatorChangeRewritesEveryLine()
     // The document now is a semicolon document; the window stays on it.
     QCOMPARE(f.document().separator(), QStringLiteral(";"));
     QCOMPARE(form.GetSeparator(), QStringLiteral(";"));
+    QCOMPARE(form.csv().Separator(), QStringLiteral(";"));
     QCOMPARE(f.lines(), (QStringList{"x;\"a;b\";c", "1;2;4", "\"q\"\"uote\";;z"}));
     QVERIFY(!f.document().ldbChanged());
     QCOMPARE(readFile(f.path("data.~csv")), QByteArray("x,\"a;b\",c\r\n1,2,3\r\n\"q\"\"uote\",,z\r\n"));
@@ -403,6 +406,8 @@ void TestFileSave::close()
     QVERIFY(!f.document().ldbChanged());
     QVERIFY(!f.document().loaded());
     QCOMPARE(f.document().lineCount(), std::size_t(0));
+    QCOMPARE(form.gridController().model()->rows(), 0);
+    QCOMPARE(form.gridController().model()->columns(), 0);
     QCOMPARE(form.dbMode(), dbmInactive);
     QCOMPARE(form.sbEncoding->text(), QString());
     QCOMPARE(form.RowColCount->text(), QStringLiteral(" "));

@@ -275,7 +275,8 @@ void TestMainForm::pagesAndGroups()
         QCOMPARE(form.PageControl1->tabText(i), captions.at(i));
     QCOMPARE(form.toolPage(tpJoinAndSplit)->objectName(), QStringLiteral("tsJoinandSplit"));
     QCOMPARE(form.toolPage(tpJoinAndSplit)->groupCount(), 5);
-    QCOMPARE(form.toolPage(tpProperStrings)->groupCount(), 0);
+    // "Proper Strings" names no group (the column list's own group is not in the tree).
+    QCOMPARE(form.TreeView1->topLevelItem(tpProperStrings)->childCount(), 0);
     QGroupBox *box = form.toolGroup(QStringLiteral("gbSplitTextPosition"));
     QVERIFY(box);
     QCOMPARE(box->title(), QStringLiteral("Split @ Text Position"));
@@ -293,7 +294,8 @@ void TestMainForm::pagesAndGroups()
         }
     }
     QCOMPARE(names.size(), groups);
-    QCOMPARE(groups, 37);
+    // The 37 of the page texts, and the four groups of column lists the texts do not name.
+    QCOMPARE(groups, 37 + 4);
 }
 
 void TestMainForm::navigationTreeActivatesPages()
@@ -349,13 +351,16 @@ void TestMainForm::separatorGroupVisitsSavePage()
     QCOMPARE(form.toolPage(tpStartAndItemEdit)->groupRow()->indexOf(group), 0);
 
     // "Set New Column Order" travels between the first page and "Sort" the same way.
-    auto *button = new QPushButton(QStringLiteral("Set New Column Order"),
-                                   form.toolGroup(QStringLiteral("gbHideUnhideColumns")));
-    button->setObjectName(QStringLiteral("BtnSaveNCO"));
+    auto *button = form.findChild<QPushButton *>(QStringLiteral("BtnSaveNCO"));
+    QVERIFY(button);
+    QWidget *home = button->parentWidget();
+    const int homeIndex = form.toolPage(tpStartAndItemEdit)->groupRow()->indexOf(button);
+    QVERIFY(form.toolPage(tpStartAndItemEdit)->isAncestorOf(button));
     form.PageControl1->setCurrentIndex(tpSort);
     QVERIFY(form.toolPage(tpSort)->isAncestorOf(button));
     form.PageControl1->setCurrentIndex(tpStartAndItemEdit);
-    QCOMPARE(button->parentWidget(), form.toolGroup(QStringLiteral("gbHideUnhideColumns")));
+    QCOMPARE(button->parentWidget(), home);
+    QCOMPARE(form.toolPage(tpStartAndItemEdit)->groupRow()->indexOf(button), homeIndex);
 }
 
 void TestMainForm::tabPosition_data()

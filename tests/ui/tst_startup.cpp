@@ -35,11 +35,7 @@ QString userIni()
 // The settings file as text, or empty when it has no UTF-16 LE byte order mark.
 QString iniText(const QString &path)
 {
-    const QByteArray bytes = testsupport::readFile(path);
-    if (!bytes.startsWith("\xFF\xFE"))
-        return QString();
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
-                              (bytes.size() - 2) / 2);
+    return testsupport::utf16FileText(path);
 }
 
 } // namespace

@@ -122,7 +122,7 @@ void FileOperations::buildStartRowGroup()
 {
     QGroupBox *group = form_.toolGroup(QStringLiteral("gbSetStartRow"));
     group->setTitle(QStringLiteral(" Start Row "));
-    // The grid's caption options share this group; whoever comes first gives it its layout.
+    // The grid's caption options share this group: the start row comes first in it.
     auto *layout = qobject_cast<QBoxLayout *>(group->layout());
     if (!layout)
         layout = new QVBoxLayout(group);
@@ -139,13 +139,13 @@ void FileOperations::buildStartRowGroup()
     row->addWidget(label);
     row->addWidget(startRowSpin_);
     row->addStretch(1);
-    layout->addLayout(row);
+    layout->insertLayout(0, row);
 
     useValueEveryFile_ = new QCheckBox(QStringLiteral("Use Value at every File"), group);
     useValueEveryFile_->setObjectName(QStringLiteral("cbUseValueateveryFile"));
     useValueEveryFile_->setToolTip(QStringLiteral("save start row number"));
     useValueEveryFile_->setStatusTip(QStringLiteral("save start row number"));
-    layout->addWidget(useValueEveryFile_);
+    layout->insertWidget(1, useValueEveryFile_);
 
     connect(startRowSpin_, &QSpinBox::valueChanged, this, [this] { SPStartRow1Change(); });
     // A reload must not start in the middle of another operation.

@@ -176,6 +176,8 @@ bool FileOperations::rebuildAndWrite(const QString &fileName, const QString &cho
                 return;
             doc.lines() = std::move(rebuilt.lines);
             doc.setSeparator(chosenSeparator);
+            // The window's shared splitter reads the lines with their own separator.
+            form_.csv().setSeparator(chosenSeparator);
             replaced = true;
             written = WriteCSV2Disk(fileName, doc.lines());
         });

@@ -105,6 +105,11 @@ void TCSVListView::setModel(QAbstractItemModel *model)
     header_->setModel(model);
 }
 
+CsvListModel *TCSVListView::csvModel() const
+{
+    return model_;
+}
+
 void TCSVListView::setScrollHintColor(const QColor &color)
 {
     scrollHintColor_ = color;
@@ -440,6 +445,19 @@ void TCSVListView::scrollTo(const QModelIndex &index, QAbstractItemView::ScrollH
         break;
     }
     setTopRow(std::max(0, top));
+}
+
+void TCSVListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                               const QList<int> &roles)
+{
+    if (topLeft == bottomRight) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // A refresh announces every row as changed. The item view would measure the rectangle
+    // of each cell in that range to find what to repaint, which on ten million rows takes
+    // seconds; only the visible rows are ever painted, so the viewport is repainted whole.
+    viewport()->update();
 }
 
 void TCSVListView::keyboardSearch(const QString &)

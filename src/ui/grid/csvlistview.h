@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QColor>
 #include <QPoint>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -45,7 +46,7 @@ public:
     explicit TCSVListView(QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
-    CsvListModel *csvModel() const { return model_; }
+    CsvListModel *csvModel() const;
     QHeaderView *header() const { return header_; }
 
     // Scroll hint: while the scroll box is dragged, a small label names the top line.
@@ -129,6 +130,10 @@ public:
     void scrollTo(const QModelIndex &index, QAbstractItemView::ScrollHint hint = EnsureVisible) override;
     void keyboardSearch(const QString &search) override;
 
+protected slots:
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+
 signals:
     void OnLeftClickCell(int iItem, int iSubItem);
     void OnRightClickCell(int iItem, int iSubItem);
@@ -182,7 +187,8 @@ private:
     // Width of a cell text in the grid font.
     int textWidth(std::string_view utf8) const;
 
-    CsvListModel *model_ = nullptr;
+    // The model may go before the view (the window's grid part is taken down first).
+    QPointer<CsvListModel> model_;
     QHeaderView *header_ = nullptr;
     QLabel *hintLabel_ = nullptr;
     QMenu *gridMenu_ = nullptr;

@@ -310,8 +310,11 @@ void GridController::PopulateListView(const QString &fileName, std::string_view 
     else
         host_.enterBrowse();
     view_->show();
-    if (model_->rows() > 0)
+    if (model_->rows() > 0) {
         view_->selectSingleRow(0);
+        // The counter names the row just selected, not the empty selection before it.
+        host_.refreshCounter();
+    }
 }
 
 void GridController::clearGrid()
@@ -323,6 +326,23 @@ void GridController::clearGrid()
 void GridController::refreshRows()
 {
     model_->refreshRows();
+}
+
+void GridController::rebuildFromDocument()
+{
+    const bool changed = document_.ldbChanged();
+    model_->clearColumns();
+    if (document_.lineCount() > 0)
+        PopulateListView(document_.fileName(), document_.lines().front());
+    else
+        UpdateCBs();
+    document_.setChanged(changed);
+}
+
+void GridController::modeChanged()
+{
+    const QPalette palette = view_->palette();
+    view_->setBackgroundColor(paintColor(settings_.bgColor, palette, palette.color(QPalette::Base)));
 }
 
 // ---- captions ----
@@ -661,6 +681,15 @@ void GridController::BtnGotoRow()
     host_.refreshCounter();
 }
 
+void GridController::selectRow(int row)
+{
+    if (row < 0 || row >= model_->rows())
+        return;
+    deselectRows();
+    view_->selectSingleRow(row);
+    host_.refreshCounter();
+}
+
 void GridController::requestEditRecord()
 {
     if (skipNextEdit_) {
@@ -781,13 +810,7 @@ void GridController::UndoLastChange()
     WaitCursor wait;
     host_.enterSave();
     try {
-        model_->clearColumns();
-        if (document_.lineCount() > 0) {
-            PopulateListView(document_.fileName(), document_.lines().front());
-            model_->refreshRows();
-        } else {
-            UpdateCBs();
-        }
+        rebuildFromDocument();
     } catch (const std::exception &) {
         // The grid stays cleared; the document is restored all the same.
     }

@@ -80,6 +80,12 @@ public:
     void clearGrid();
     // After a change that keeps the columns: the rows follow the lines and repaint.
     void refreshRows();
+    // After the lines were put back from the undo snapshot: the grid is built again from
+    // the first line, and the document keeps the changed flag the restore gave it.
+    void rebuildFromDocument();
+    // The work mode changed: the background is "BGColor" again, and the rows get their
+    // texts (browsing) or stay blank (anything else).
+    void modeChanged();
     // The chosen separator as it was at the last build.
     QString lastCapturedSeparator() const { return lastCapturedSeparator_; }
 
@@ -112,6 +118,9 @@ public:
     void lbColumnJumpClick();
     void BtnJump2RowClick();
     void BtnGotoRow();
+    // Row (from 0) becomes the one selected row, scrolled into view; the counter follows.
+    // A row the grid does not have changes nothing.
+    void selectRow(int row);
     void armSkipNextEdit() { skipNextEdit_ = true; }
     bool skipNextEditArmed() const { return skipNextEdit_; }
     // A request to edit the current record: swallowed once after a row jump.

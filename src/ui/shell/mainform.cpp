@@ -1,12 +1,14 @@
 #include "mainform.h"
 
 #include "aboutbox.h"
+#include "mainformgridhost.h"
 #include "qtprompter.h"
 #include "toolpages.h"
 
 #include "document/checkoperations.h"
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
+#include "grid/gridcontroller.h"
 #include "windows/errorform.h"
 
 #include <QAbstractEventDispatcher>
@@ -140,7 +142,11 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     createStatusBar();
     registerEnableRules();
     fillToolPages();
+    gridHost_ = std::make_unique<MainFormGridHost>(*this);
     fileOperations_ = new FileOperations(*this);
+    // A closed document (or a file found empty) leaves no columns and no rows behind.
+    connect(fileOperations_, &FileOperations::documentClosed, this,
+            [this] { gridController().clearGrid(); });
 
     connect(&document_, &Document::identityChanged, this, [this] { updateDocumentIdentity(); });
     qApp->installEventFilter(this);

@@ -19,6 +19,8 @@
 
 class FileOperations;
 class CheckOperations;
+class GridController;
+class MainFormGridHost;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -150,11 +152,14 @@ public:
     // Puts the grid into the grid area (it should be named "ListView").
     void setGrid(QWidget *grid);
     QWidget *grid() const { return grid_; }
+    // The grid's columns, captions, widths, lists and navigation.
+    GridController &gridController() const;
+    // (Re)builds the grid for the document's lines; firstLine is the store's first line.
+    // Marks the document unchanged under fileName.
+    void PopulateListView(const QString &fileName, std::string_view firstLine);
 
     // ---- Files: open, save, close, recent files, write encoding ----
     FileOperations &fileOperations() { return *fileOperations_; }
-    // The grid builder: loading hands it the file name and the first line.
-    void PopulateListView(const QString &fileName, std::string_view firstLine);
 
     // ---- Text window, file check ----
     // The text window: made at start-up, kept for the run, the error list's view.
@@ -339,4 +344,6 @@ private:
 
     std::unique_ptr<TError_Form> textForm_;
     std::unique_ptr<CheckOperations> checks_;
+    // Last, so it goes first: the grid calls back into the window and its document.
+    std::unique_ptr<MainFormGridHost> gridHost_;
 };

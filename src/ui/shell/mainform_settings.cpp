@@ -1,6 +1,7 @@
 // The main window's settings: where they live, reading them at start-up and writing them
 // back at exit.
 #include "mainform.h"
+#include "mainformgridhost.h"
 #include "toolpages.h"
 #include "uiprompter.h"
 
@@ -80,6 +81,7 @@ void TMainForm::LoadProperties()
                                 settings_.boolValue(Key::tsClipboard_TabVisible));
     PageControl2->setCurrentIndex(
         std::clamp(settings_.intValue(Key::pcact2), 0, PageControl2->count() - 1));
+    gridHost_->loadSettings();
 
     const TIniFile file(ini);
     const QByteArray layout =
@@ -117,6 +119,8 @@ void TMainForm::SaveProperties()
                        PageControl2->isTabVisible(PageControl2->indexOf(tsClipboard)));
     settings_.setValue(Key::pcact2, PageControl2->currentIndex());
     fileOperations_->SaveProperties();
+
+    gridHost_->saveSettings();
 
     const QString ini = location_->iniFileName();
     settings_.save(ini);

@@ -4,7 +4,8 @@
 
 #include "document/checkoperations.h"
 #include "document/fileoperations.h"
-#include "grid/csvlistview.h"
+#include "grid/gridcontroller.h"
+#include "mainformgridhost.h"
 #include "windows/errorform.h"
 
 #include "settings/tinifile.h"
@@ -47,11 +48,7 @@ void TMainForm::textRowClicked(int row)
 
 void TMainForm::selectRow(int row)
 {
-    auto *view = qobject_cast<TCSVListView *>(grid_.data());
-    if (!view)
-        return;
-    view->selectSingleRow(row);
-    SetCount(qint64(document_.lineCount()));
+    gridHost_->grid().selectRow(row);
 }
 
 void TMainForm::forgetLastCheckReport()

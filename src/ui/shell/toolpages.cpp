@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 const QStringList &toolPageTexts()
 {
@@ -60,15 +61,57 @@ ToolPage::ToolPage(int index, const QString &caption, const QStringList &groupCa
     row_ = new QHBoxLayout(strip);
     row_->setContentsMargins(6, 6, 6, 6);
     row_->setSpacing(8);
-    for (const QString &groupCaption : groupCaptions) {
-        auto *box = new QGroupBox(groupCaption, strip);
-        box->setObjectName(captionObjectName(QStringLiteral("gb"), groupCaption));
-        box->setMinimumWidth(160);
-        groups_ << box;
-        row_->addWidget(box);
-    }
+    for (const QString &groupCaption : groupCaptions)
+        row_->addWidget(newGroup(groupCaption));
     row_->addStretch(1);
     scroll->setWidget(strip);
+}
+
+QGroupBox *ToolPage::newGroup(const QString &caption)
+{
+    auto *box = new QGroupBox(caption, row_->parentWidget());
+    box->setObjectName(captionObjectName(QStringLiteral("gb"), caption));
+    box->setMinimumWidth(160);
+    groups_ << box;
+    return box;
+}
+
+QGroupBox *ToolPage::ensureGroup(const QString &caption)
+{
+    if (QGroupBox *box = group(caption))
+        return box;
+    if (QGroupBox *box = group(captionObjectName(QStringLiteral("gb"), caption)))
+        return box;
+    QGroupBox *box = newGroup(caption);
+    // After the groups there may be lone buttons and, last, the stretch.
+    int at = 0;
+    for (int i = 0; i < row_->count(); ++i)
+        if (qobject_cast<QGroupBox *>(row_->itemAt(i)->widget()))
+            at = i + 1;
+    row_->insertWidget(at, box);
+    return box;
+}
+
+QBoxLayout *groupLayout(QGroupBox *group)
+{
+    if (auto *box = qobject_cast<QBoxLayout *>(group->layout()))
+        return box;
+    if (QLayout *other = group->layout()) {
+        // Someone gave the group another kind of layout: our controls go into a part of it.
+        auto *part = new QWidget(group);
+        other->addWidget(part);
+        auto *layout = new QVBoxLayout(part);
+        layout->setContentsMargins(0, 0, 0, 0);
+        return layout;
+    }
+    auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(3);
+    // A group is never narrower than what it holds (the page scrolls instead), and its
+    // controls stand at the top rather than spread over its height.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->setAlignment(Qt::AlignTop);
+    return layout;
 }
 
 QGroupBox *ToolPage::group(const QString &captionOrName) const

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QBoxLayout;
 class QHBoxLayout;
 class QTabWidget;
 
@@ -55,16 +56,26 @@ public:
     QGroupBox *group(int i) const { return groups_.at(i); }
     // The group whose caption (or object name) is given; nullptr when the page has none.
     QGroupBox *group(const QString &captionOrName) const;
+    // The group with this caption, added after the page's groups when it has none yet. A
+    // few groups are not among the page texts (so the navigation tree does not list them),
+    // and more than one part may put controls into them.
+    QGroupBox *ensureGroup(const QString &caption);
 
     // The row the groups stand in; widgets that travel between pages are put here.
     QHBoxLayout *groupRow() const { return row_; }
 
 private:
+    QGroupBox *newGroup(const QString &caption);
+
     int index_;
     QString caption_;
     QList<QGroupBox *> groups_;
     QHBoxLayout *row_ = nullptr;
 };
+
+// The layout of a page group: the one it has, or a new vertical one. Several parts put
+// controls into the same group, so none of them may assume it is the first.
+QBoxLayout *groupLayout(QGroupBox *group);
 
 // Builds the fourteen pages into pageControl (without tab captions: FillNavigation sets them).
 QList<ToolPage *> buildToolPages(QTabWidget *pageControl);
