@@ -6,6 +6,7 @@
 #include "document/encodeform.h"
 #include "document/separatorchooser.h"
 #include "grid/csvlistmodel.h"
+#include "grid/csvlistview.h"
 #include "grid/gridcontroller.h"
 #include "settings/filedialogmemory.h"
 
@@ -38,6 +39,8 @@ private slots:
     void startRowBeyondTheEnd_data();
     void startRowBeyondTheEnd();
     void useValueAtEveryFile();
+    void columnWidthsKeptBeforeAnotherFile_data();
+    void columnWidthsKeptBeforeAnotherFile();
     void failedLoadKeepsThePreviousDocument();
     void emptyFile();
     void utf8WithAndWithoutMark();
@@ -218,6 +221,33 @@ void TestFileOpen::useValueAtEveryFile()
     QVERIFY(f.files().cbUseValueateveryFile()->isChecked());
     QCOMPARE(f.files().startRow(), 4);
     QCOMPARE(f.lines(), (QStringList{"L4,d", "L5,e"}));
+}
+
+void TestFileOpen::columnWidthsKeptBeforeAnotherFile_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("Save Column Widths on") << true;
+    QTest::newRow("Save Column Widths off") << false;
+}
+
+void TestFileOpen::columnWidthsKeptBeforeAnotherFile()
+{
+    QFETCH(bool, keep);
+    QDir().mkpath(SettingsLocation::userSettingsFolder());
+    {
+        TIniFile ini(FilesFixture::userIni());
+        ini.WriteBool("colwidth", "lcolwidth", keep);
+    }
+    FilesFixture f;
+    const QString one = f.write("one.csv", "a,b\r\n");
+    const QString two = f.write("two.csv", "c,d\r\n");
+    TMainForm &form = f.start(one);
+    form.gridController().ListView()->setColumnWidth(1, 123);
+    f.open(two);
+    // Off: nothing is stored, and opening a file never reminds of the option.
+    QVERIFY(f.prompter.messages().isEmpty());
+    const TIniFile ini(FilesFixture::userIni());
+    QCOMPARE(ini.ReadInteger("colwidth", "width1", -1), keep ? 123 : -1);
 }
 
 void TestFileOpen::failedLoadKeepsThePreviousDocument()

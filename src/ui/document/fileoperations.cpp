@@ -34,7 +34,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -123,9 +122,7 @@ void FileOperations::buildStartRowGroup()
     QGroupBox *group = form_.toolGroup(QStringLiteral("gbSetStartRow"));
     group->setTitle(QStringLiteral(" Start Row "));
     // The grid's caption options share this group: the start row comes first in it.
-    auto *layout = qobject_cast<QBoxLayout *>(group->layout());
-    if (!layout)
-        layout = new QVBoxLayout(group);
+    QBoxLayout *layout = groupLayout(group);
 
     auto *row = new QHBoxLayout;
     auto *label = new QLabel(QStringLiteral("Set Start Row:"), group);

@@ -147,6 +147,11 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     // A closed document (or a file found empty) leaves no columns and no rows behind.
     connect(fileOperations_, &FileOperations::documentClosed, this,
             [this] { gridController().clearGrid(); });
+    // Before the document makes room for another file: its column widths, when kept.
+    connect(fileOperations_, &FileOperations::storeColumnWidths, this, [this] {
+        if (gridController().settings().saveColumnWidths)
+            gridController().savecolumnpositions1Click();
+    });
 
     connect(&document_, &Document::identityChanged, this, [this] { updateDocumentIdentity(); });
     qApp->installEventFilter(this);
