@@ -10,8 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <string>
 #include <string_view>
+
+#include <sys/resource.h>
 
 // Small helpers shared by the test programs.
 namespace testsupport {
@@ -77,6 +80,35 @@ inline CliRun runCli(const QStringList &args, const QString &workingDirectory = 
     run.err = process.readAllStandardError();
     return run;
 }
+
+// While it lives, no file of this process may grow beyond limit bytes: a write beyond it
+// fails as on a full disk (also for root, whom no folder right stops). The signal the
+// kernel sends then is ignored, so the write just reports the failure.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit small = previous_;
+        small.rlim_cur = limit;
+        ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool ok_ = false;
+};
 
 // A settings file as the settings store writes it: the UTF-16 LE byte order mark, then
 // the text in UTF-16 LE.

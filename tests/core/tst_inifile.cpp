@@ -8,10 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
-#include <sys/resource.h>
-
 using testsupport::dataPath;
 using testsupport::readFile;
 using testsupport::utf16File;
@@ -133,7 +129,7 @@ private slots:
         QFETCH(QString, expected);
         const QString file = path(QStringLiteral("quotes.ini"));
         QVERIFY(writeFile(file, utf16File(QStringLiteral("[options]\r\nLastUsedFile=") + stored +
-                                           QStringLiteral("\r\n"))));
+                                          QStringLiteral("\r\n"))));
         TIniFile ini(file);
         QCOMPARE(ini.ReadString(QStringLiteral("options"), QStringLiteral("LastUsedFile"),
                                 QStringLiteral("-")),
@@ -234,7 +230,7 @@ private slots:
         QFile::remove(file);
         if (!stored.isNull())
             QVERIFY(writeFile(file, utf16File(QStringLiteral("[options]\r\nfont=") + stored +
-                                               QStringLiteral("\r\n"))));
+                                              QStringLiteral("\r\n"))));
         const TIniFile ini(file);
         const IniFont font =
             ini.ReadFont(QStringLiteral("options"), QStringLiteral("font"), defaultText);
@@ -286,7 +282,7 @@ private slots:
         const QString file = path(QStringLiteral("sections.ini"));
         QVERIFY(
             writeFile(file, utf16File(QStringLiteral("[a]\r\nx=1\r\ny = 2\r\n\r\n[b]\r\nz=3\r\nbare\r\n"
-                                                      "[A]\r\nw=4\r\nx=5\r\n[c]\r\nv=6\r\n"))));
+                                                     "[A]\r\nw=4\r\nx=5\r\n[c]\r\nv=6\r\n"))));
         TIniFile ini(file);
         // A repeated section counts as one: its parts in file order.
         QCOMPARE(ini.ReadSection(QStringLiteral("a")),
@@ -310,8 +306,7 @@ private slots:
 
         ini.WriteSectionStrings(QStringLiteral("b"),
                                 {QStringLiteral("  k1=one "), QStringLiteral("k2=two")});
-        QCOMPARE(readFile(file),
-                 utf16File(QStringLiteral("[c]\r\nv=6\r\n[b]\r\nk1=one\r\nk2=two\r\n")));
+        QCOMPARE(readFile(file), utf16File(QStringLiteral("[c]\r\nv=6\r\n[b]\r\nk1=one\r\nk2=two\r\n")));
     }
 
     void valueWithLineBreaksStaysOneEntry()
@@ -393,16 +388,14 @@ private slots:
         const QByteArray before = readFile(file);
         QVERIFY(!before.isEmpty());
 
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = rlim_t(before.size() + 10);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        ini.WriteString(QStringLiteral("options"), QStringLiteral("LastUsedFile"), QString(200, u'x'));
-        const bool saved = ini.LastSaveSucceeded();
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
-        std::signal(SIGXFSZ, oldHandler);
+        bool saved = true;
+        {
+            testsupport::FileSizeLimit limit(rlim_t(before.size() + 10));
+            QVERIFY(limit.ok());
+            ini.WriteString(QStringLiteral("options"), QStringLiteral("LastUsedFile"),
+                            QString(200, u'x'));
+            saved = ini.LastSaveSucceeded();
+        }
 
         QVERIFY(!saved);
         QCOMPARE(readFile(file), before);

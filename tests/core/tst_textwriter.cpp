@@ -1,12 +1,10 @@
+#include "document/loader.h"
 #include "document/textwriter.h"
 
 #include "../testsupport.h"
 
 #include <QFileInfo>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 class TestTextWriter : public QObject
@@ -25,7 +23,57 @@ class TestTextWriter : public QObject
         return lines;
     }
 
+    // About 3 MB of lines as a file holds them; every 1000th line is empty.
+    static QByteArray bigFile(const QByteArray &lineEnd)
+    {
+        QByteArray text;
+        for (int i = 0; i < 40000; ++i) {
+            if (i % 1000 != 999)
+                text += "row " + QByteArray::number(i) + ",value " + QByteArray(60, 'v');
+            text += lineEnd;
+        }
+        return text;
+    }
+
 private slots:
+    // A document written back as it was loaded goes out straight from the loaded text; the
+    // bytes must be exactly what line by line gives: every line, then CR LF.
+    void loadedLinesWrittenBack_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<int>("editedLine"); // -1: none
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray crlf = bigFile("\r\n");
+        QTest::newRow("as loaded") << crlf << 1 << -1 << crlf;
+        QTest::newRow("start row 3") << crlf << 3 << -1 << crlf;
+        QTest::newRow("LF line ends") << bigFile("\n") << 1 << -1 << crlf;
+        QByteArray edited = crlf;
+        const QByteArray line = "row 20000,value " + QByteArray(60, 'v');
+        edited.replace(edited.indexOf(line), line.size(), "edited");
+        QTest::newRow("one line edited") << crlf << 1 << 20000 << edited;
+        QTest::newRow("no final line end") << crlf + "tail" << 1 << -1 << crlf + "tail\r\n";
+    }
+
+    void loadedLinesWrittenBack()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, startRow);
+        QFETCH(int, editedLine);
+        QFETCH(QByteArray, expected);
+        const QString source = dir_.filePath("source.csv");
+        QVERIFY(testsupport::writeFile(source, file));
+        LoadedText text;
+        QCOMPARE(readCsvFile(source, startRow, *ansi_, text).status, LoadStatus::Ok);
+        QCOMPARE(text.encoding, TextEncoding::Ansi);
+        if (editedLine >= 0)
+            text.lines.set(std::size_t(editedLine - (startRow - 1)), "edited");
+        const QString p = dir_.filePath("written.csv");
+        QVERIFY(WriteLinesEncoded(p, {text.linesSkipped ? &text.skipped : nullptr, &text.lines},
+                                  TextEncoding::Utf8, false, *ansi_));
+        QCOMPARE(testsupport::readFile(p), expected);
+    }
+
     void skippedLinesGoInFront()
     {
         LineStore skipped;
@@ -45,19 +93,35 @@ private slots:
         QVERIFY(QDir(dir_.path()).mkpath("full"));
         const QString p = dir_.filePath("full/keep.csv");
         QVERIFY(testsupport::writeFile(p, "old content\r\n"));
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 100 * 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         QString error;
-        const bool ok = WriteLinesEncoded(p, bigLines(), TextEncoding::Utf8, true, *ansi_, &error);
-        setrlimit(RLIMIT_FSIZE, &old);
+        bool ok = true;
+        {
+            testsupport::FileSizeLimit limit(100 * 1024);
+            QVERIFY(limit.ok());
+            ok = WriteLinesEncoded(p, bigLines(), TextEncoding::Utf8, true, *ansi_, &error);
+        }
         QVERIFY(!ok);
         QVERIFY(!error.isEmpty());
         QCOMPARE(testsupport::readFile(p), QByteArray("old content\r\n"));
-        QCOMPARE(QDir(dir_.filePath("full")).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.csv"});
+        QCOMPARE(QDir(dir_.filePath("full")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"keep.csv"});
+    }
+
+    // The same when the text goes out straight from a loaded document.
+    void failedWriteOfLoadedLinesKeepsTheOldFile()
+    {
+        const QString source = dir_.filePath("loaded.csv");
+        QVERIFY(testsupport::writeFile(source, bigFile("\r\n")));
+        LoadedText text;
+        QCOMPARE(readCsvFile(source, 1, *ansi_, text).status, LoadStatus::Ok);
+        bool ok = true;
+        {
+            testsupport::FileSizeLimit limit(1024 * 1024);
+            QVERIFY(limit.ok());
+            ok = WriteLinesEncoded(source, text.lines, TextEncoding::Utf8, false, *ansi_);
+        }
+        QVERIFY(!ok);
+        QCOMPARE(testsupport::readFile(source), bigFile("\r\n"));
     }
 
     void missingFolderFails()
@@ -65,8 +129,8 @@ private slots:
         LineStore lines;
         lines.append("x");
         QString error;
-        QVERIFY(!WriteLinesEncoded(dir_.filePath("no/such/folder/x.csv"), lines, TextEncoding::Utf8, true,
-                                   *ansi_, &error));
+        QVERIFY(!WriteLinesEncoded(dir_.filePath("no/such/folder/x.csv"), lines, TextEncoding::Utf8,
+                                   true, *ansi_, &error));
         QVERIFY(!error.isEmpty());
     }
 

@@ -236,21 +236,21 @@ void TestMainForm::unprovidedCommandsStayDisabled()
     form.SetdbMode(dbmBrowse);
     // Commands whose handlers are not part of the window itself wait for their part.
     for (QAction *a :
-         {form.ActOpenFile, form.ActSaveFile, form.ActExport, form.ActOptions, form.ActUndo})
+         {form.ActExport, form.ActGlobalSort, form.ActOptions, form.ActUndo})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(!form.findChild<QAction *>("miEditRecord")->isEnabled());
     QVERIFY(!form.findChild<QAction *>("miColumnSearch")->isEnabled());
     // Triggering a disabled command does nothing at all: no message, no mode change.
-    form.ActOpenFile->trigger();
+    form.ActExport->trigger();
     QVERIFY(f.prompter.messages().isEmpty());
     QCOMPARE(form.dbMode(), dbmBrowse);
 
     // Once a part provides its handler, the rule decides.
     int opened = 0;
-    form.provide(form.ActOpenFile, [&opened] { ++opened; });
+    form.provide(form.ActExport, [&opened] { ++opened; });
     form.UpdateActions();
-    QVERIFY(form.ActOpenFile->isEnabled());
-    form.ActOpenFile->trigger();
+    QVERIFY(form.ActExport->isEnabled());
+    form.ActExport->trigger();
     QCOMPARE(opened, 1);
     int searched = 0;
     form.provide(form.ActColSearch, [&searched] { ++searched; });

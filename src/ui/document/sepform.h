@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QDialog>
-#include <QPoint>
+#include "shell/tooldialog.h"
 
 class SeparatorChooser;
-class QPushButton;
 
 // The separator dialog ("Separator"): the five choices, "OK" and "Cancel". The caller
 // places it, preselects the main window's separator, and reads the choice after OK.
-class TSepForm : public QDialog
+class TSepForm : public ToolDialog
 {
     Q_OBJECT
 
@@ -21,18 +19,7 @@ public:
     QString separator() const;
 
     SeparatorChooser *chooser() const { return chooser_; }
-    QPushButton *okButton() const { return ok_; }
-    QPushButton *cancelButton() const { return cancel_; }
-
-    // Where the dialog stood when it closed (its frame's top-left corner).
-    QPoint closedAt() const { return closedAt_; }
-
-protected:
-    void done(int result) override;
 
 private:
     SeparatorChooser *chooser_ = nullptr;
-    QPushButton *ok_ = nullptr;
-    QPushButton *cancel_ = nullptr;
-    QPoint closedAt_;
 };

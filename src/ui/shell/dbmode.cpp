@@ -31,6 +31,11 @@ std::optional<QString> dbModeText(TDBmode mode)
     return std::nullopt;
 }
 
+bool operationRunning(TDBmode mode)
+{
+    return mode == dbmBusy || mode == dbmLoad || mode == dbmSave || mode == dbmSort || mode == dbmExport;
+}
+
 QString countText(qint64 count, int columns, qint64 selectedRows, qint64 currentRow)
 {
     if (count == 0)

@@ -27,6 +27,10 @@ enum TDBmode
 // mode item keeps the text it shows, so it gives nullopt.
 std::optional<QString> dbModeText(TDBmode mode);
 
+// True while a long operation, a load, a save, a sort or an export runs: nothing else
+// may start then, and the window may not close.
+bool operationRunning(TDBmode mode);
+
 // The row/column counter of the menu bar, e.g. "  120 x 5 [1][37]  ". count 0 gives " ".
 // currentRow is 1-based, 0 when no single row is selected.
 QString countText(qint64 count, int columns, qint64 selectedRows, qint64 currentRow);

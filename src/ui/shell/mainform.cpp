@@ -6,7 +6,9 @@
 #include "toolpages.h"
 
 #include "document/checkoperations.h"
+#include "document/fileoperations.h"
 #include "document/separatorchooser.h"
+#include "grid/gridcontroller.h"
 #include "windows/errorform.h"
 
 #include <QAbstractEventDispatcher>
@@ -141,6 +143,15 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     registerEnableRules();
     fillToolPages();
     gridHost_ = std::make_unique<MainFormGridHost>(*this);
+    fileOperations_ = new FileOperations(*this);
+    // A closed document (or a file found empty) leaves no columns and no rows behind.
+    connect(fileOperations_, &FileOperations::documentClosed, this,
+            [this] { gridController().clearGrid(); });
+    // Before the document makes room for another file: its column widths, when kept.
+    connect(fileOperations_, &FileOperations::storeColumnWidths, this, [this] {
+        if (gridController().settings().saveColumnWidths)
+            gridController().savecolumnpositions1Click();
+    });
 
     connect(&document_, &Document::identityChanged, this, [this] { updateDocumentIdentity(); });
     qApp->installEventFilter(this);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string_view>
 
+class FileOperations;
 class CheckOperations;
 class GridController;
 class MainFormGridHost;
@@ -90,6 +91,7 @@ public:
     void SetStatusbar(int value, const QString &text = QString());
     void SetCount(qint64 count);
     void setGridCountProvider(std::function<GridCountInfo()> provider);
+    GridCountInfo gridCountInfo() const { return gridCount_ ? gridCount_() : GridCountInfo{}; }
     void HintsOnBar(const QString &hint);
     void showElapsed(const QString &prefix, qint64 milliseconds);
     bool showErrors() const { return errorList_.showErrors(); }
@@ -156,6 +158,9 @@ public:
     // Marks the document unchanged under fileName.
     void PopulateListView(const QString &fileName, std::string_view firstLine);
 
+    // ---- Files: open, save, close, recent files, write encoding ----
+    FileOperations &fileOperations() { return *fileOperations_; }
+
     // ---- Text window, file check ----
     // The text window: made at start-up, kept for the run, the error list's view.
     TError_Form &textForm() { return *textForm_; }
@@ -165,10 +170,10 @@ public:
     CheckOperations &checks() { return *checks_; }
     // Closing the document forgets the last check report.
     void forgetLastCheckReport();
-    // Asks to save unsaved changes before an operation that needs the file saved (the
-    // repair). The open/save part's SaveChanges goes here; until it is in, there is
-    // nothing to save with and nothing is asked.
-    void askToSaveChanges();
+    // Asks to save unsaved changes ("Save changes?", FileOperations::SaveChanges) before an
+    // operation that needs the file saved (the repair). Call it in Browse mode. False when
+    // the user chose to save and the save did not happen.
+    bool askToSaveChanges();
 
     // ---- Start and end ----
     // The exit question; true when the window may close. Busy operations refuse.
@@ -325,6 +330,7 @@ private:
 
     QList<ToolPage *> toolPages_;
     SeparatorChooser *separatorChooser_ = nullptr;
+    FileOperations *fileOperations_ = nullptr;
     QWidget *gridArea_ = nullptr;
     QPointer<QWidget> grid_;
     // Widgets that move between pages remember where they came from.

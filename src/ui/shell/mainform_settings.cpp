@@ -5,6 +5,7 @@
 #include "toolpages.h"
 #include "uiprompter.h"
 
+#include "document/fileoperations.h"
 #include "settings/tinifile.h"
 
 #include <QAction>
@@ -117,6 +118,7 @@ void TMainForm::SaveProperties()
     settings_.setValue(Key::tsClipboard_TabVisible,
                        PageControl2->isTabVisible(PageControl2->indexOf(tsClipboard)));
     settings_.setValue(Key::pcact2, PageControl2->currentIndex());
+    fileOperations_->SaveProperties();
 
     gridHost_->saveSettings();
 

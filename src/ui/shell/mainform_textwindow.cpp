@@ -3,6 +3,7 @@
 #include "mainform.h"
 
 #include "document/checkoperations.h"
+#include "document/fileoperations.h"
 #include "grid/gridcontroller.h"
 #include "mainformgridhost.h"
 #include "windows/errorform.h"
@@ -55,4 +56,7 @@ void TMainForm::forgetLastCheckReport()
     checks_->forgetLastCheckReport();
 }
 
-void TMainForm::askToSaveChanges() {}
+bool TMainForm::askToSaveChanges()
+{
+    return fileOperations_->SaveChanges();
+}

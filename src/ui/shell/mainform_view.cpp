@@ -4,6 +4,7 @@
 #include "toolpages.h"
 #include "uiprompter.h"
 
+#include "document/fileoperations.h"
 #include "document/separatorchooser.h"
 
 #include <QAction>
@@ -37,12 +38,16 @@ void TMainForm::FormCreate()
     setWindowTitle(startCaption());
     SetdbMode(dbmInactive);
     LoadProperties();
+    fileOperations_->LoadProperties();
     document_.setChanged(false);
     VersionLabel->setText(versionText());
     RowColCount->clear();
     ShowSpecialPaths1->setVisible(false);
     FillNavigation(TreeView1);
     starting_ = false;
+    // The command-line file (or the last used one) opens once the window is set up, so
+    // the caption names it.
+    fileOperations_->openAtStart();
 }
 
 // ---- Tool pages ----
@@ -271,12 +276,12 @@ void TMainForm::FormKeyUp(QKeyEvent *event)
 bool TMainForm::FormCloseQuery()
 {
     // A running operation keeps the window open; closing asks it to stop instead.
-    if (mode_ == dbmBusy || mode_ == dbmLoad || mode_ == dbmSave || mode_ == dbmSort ||
-        mode_ == dbmExport) {
+    if (operationRunning(mode_)) {
         stop_ = true;
         return false;
     }
-    return true;
+    // Unsaved changes: "Save your CSV file before exit program?"
+    return fileOperations_->FormCloseQuery();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

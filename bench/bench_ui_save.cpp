@@ -1,0 +1,115 @@
+// bench_ui_save FILE: Save through the main window on a large document, as Ctrl+S runs it
+// (backup move, then the write: temporary file and rename).
+//  - plain save (the lines written as they stand) against `cp` of the same file, for the
+//    document as loaded and again once its lines were rebuilt;
+//  - save with the full rebuild (separator changed from comma to semicolon), in MB/s.
+// The window runs offscreen with settings in a temporary folder; FILE itself is not touched
+// (the document is a copy beside the benchmark output).
+
+#include "benchsupport.h"
+
+#include "document/document.h"
+#include "document/fileoperations.h"
+#include "shell/mainform.h"
+#include "shell/scripteduiprompter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+double timeSave(TMainForm &form)
+{
+    form.document().setChanged(true);
+    const double t0 = bench::now();
+    form.fileOperations().BtnSaveFileClick();
+    return bench::now() - t0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_ui_save FILE\n");
+        return 2;
+    }
+    const std::string path = argv[1];
+    const long long size = bench::fileSize(path);
+
+    // The window's settings go to a folder of this run, never to the user's own.
+    QTemporaryDir home;
+    for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, home.path().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    const QString source = QString::fromStdString(path);
+    const QString target = QFileInfo(source).absolutePath() + QStringLiteral("/bench-save-target.csv");
+    const std::string quotedTarget = bench::quoted(target.toStdString());
+    bench::timeCommand("cat " + bench::quoted(path), 1); // bring the file into the page cache
+    // The peer: copying the file, which is also how the document to save is made.
+    double cp = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        QFile::remove(target);
+        const double t0 = bench::now();
+        if (std::system(("cp " + bench::quoted(path) + " " + quotedTarget).c_str()) != 0) {
+            std::fprintf(stderr, "cp failed\n");
+            return 1;
+        }
+        cp = std::min(cp, bench::now() - t0);
+    }
+
+    QTemporaryDir programFolder;
+    ScriptedUiPrompter prompter;
+    MainFormStartup startup;
+    startup.programFolder = programFolder.path();
+    startup.commandLineFile = target;
+    startup.prompter = &prompter;
+    TMainForm form(startup);
+    if (form.document().lineCount() == 0 || !prompter.messages().isEmpty()) {
+        std::fprintf(stderr, "load failed: %s\n", qPrintable(prompter.lastMessage()));
+        return 1;
+    }
+    const QString backup = QFileInfo(target).absolutePath() + QStringLiteral("/bench-save-target.~csv");
+
+    // Best of three, as for the peer; every save moves the previous file to the backup.
+    double plain = 1e30;
+    for (int run = 0; run < 3; ++run)
+        plain = std::min(plain, timeSave(form));
+    const bool plainSame = bench::fileSize(target.toStdString()) == size;
+
+    double rebuilt = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        // Every run converts the document anew: comma to semicolon and back.
+        form.SetSeparator(run % 2 == 0 ? QStringLiteral(";") : QStringLiteral(","));
+        rebuilt = std::min(rebuilt, timeSave(form));
+    }
+    // Lines that were rebuilt no longer lie as the file was read: a plain save copies
+    // them line by line.
+    double afterRebuild = 1e30;
+    for (int run = 0; run < 3; ++run)
+        afterRebuild = std::min(afterRebuild, timeSave(form));
+    const bool quiet = prompter.messages().isEmpty();
+    QFile::remove(target);
+    QFile::remove(backup);
+
+    std::printf("file: %.0f MB, %zu lines\n", bench::mb(size), form.document().lineCount());
+    std::printf("cp:                 %8.3f s  %7.0f MB/s\n", cp, bench::mb(size) / cp);
+    std::printf("save, no rebuild:   %8.3f s  %7.0f MB/s  speed ratio to cp %.2f  (budget >= 0.50)%s\n",
+                plain, bench::mb(size) / plain, cp / plain, plainSame ? "" : "  SIZE DIFFERS");
+    std::printf("  the same after a rebuild (lines copied one by one): %.3f s  %.0f MB/s  speed ratio "
+                "to cp %.2f\n",
+                afterRebuild, bench::mb(size) / afterRebuild, cp / afterRebuild);
+    std::printf(
+        "save, full rebuild: %8.3f s  %7.0f MB/s  speed ratio to cp %.2f  (budget >= 150 MB/s)%s\n",
+        rebuilt, bench::mb(size) / rebuilt, cp / rebuilt, quiet ? "" : "  MESSAGES SHOWN");
+    std::printf("peak RSS: %.2f x file size (the document, and its rebuilt lines during a rebuild)\n",
+                double(bench::peakRss()) / double(size));
+    return 0;
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "common/prompter.h"
+#include "document/encoding.h"
+#include "document/loader.h"
+#include "settings/filedialogmemory.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class Document;
+class LineStore;
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QSpinBox;
+class QTimer;
+class RecentFiles;
+class TMainForm;
+class UiPrompter;
+
+// Opening, saving, closing and auto-saving the document, the write encoding and the recent
+// files, as the main window runs them. The window owns one; the commands of the File menu,
+// the tool bar, dropped files, the command line and the exit question lead here.
+class FileOperations : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FileOperations(TMainForm &form);
+    ~FileOperations() override;
+
+    // ---- start and end ----
+    // After the main settings were read: start-row options, recent files.
+    void LoadProperties();
+    // The end of start-up: the file named on the command line, else the last used file
+    // when "Open with Last Used File" is on.
+    void openAtStart();
+    // Before the settings are written at exit: the last used file and the start row.
+    void SaveProperties();
+
+    // ---- loading ----
+    // Loads fileName into the document; detect allows separator detection. The caller sets
+    // the work mode before and after (finishLoadMode). A file that can't be read leaves the
+    // previous document exactly as it was.
+    LoadStatus LoadCSV(const QString &fileName, bool detect);
+    // After a load: Browse when a document is shown, else Inactive.
+    void finishLoadMode();
+    void BtnOpenFileClick();
+    void BtnRefreshClick();
+    void RefreshFile(bool askToSave);
+    // Files dropped on the window (their local paths).
+    void dropFiles(const QStringList &paths);
+    // Opens a file named from outside the program (the command line): a shortcut is
+    // followed to its target.
+    void openNamedFile(const QString &fileName);
+
+    // The start row (from 1) and "Use Value at every File".
+    int startRow() const;
+    void setStartRow(int row);
+    void SPStartRow1Change();
+    QSpinBox *SPStartRow1() const { return startRowSpin_; }
+    QCheckBox *cbUseValueateveryFile() const { return useValueEveryFile_; }
+    // Before another file is opened: back to row 1 unless "Use Value at every File" is on.
+    void resetStartRow();
+
+    // ---- write encoding ----
+    // The ticked item of the Encode submenu: the encoding of every write.
+    TextEncoding writeEncoding() const;
+    // Ticks the item of encoding (as loading and the new-file dialog do); the status bar
+    // label is left alone.
+    void setWriteEncoding(TextEncoding encoding);
+    QAction *encodeAction(TextEncoding encoding) const;
+    // A click on an Encode item: the label shows the item's short text.
+    void EncodeClick(TextEncoding encoding);
+    // The "Encoding" button of the status bar: the encoding dialog.
+    void BtnSetEncodingClick();
+    // The code page that stands for the system's ANSI code page.
+    std::shared_ptr<const CodePage> ansiCodePage() const;
+
+    // ---- saving ----
+    void BtnSaveFileClick();
+    void savefileasClick();
+    // Writes the document to fileName (rebuilding every line when the separator changed or
+    // the quoting options ask for it). True when the file was written.
+    bool SaveCSV(const QString &fileName);
+    // The document writer: lines (with the lines above the start row in front) in the write
+    // encoding. Other parts write their own lists through it too.
+    bool WriteCSV2Disk(const QString &fileName, const LineStore &lines, QString *error = nullptr);
+    // "Save changes?" when the document holds unsaved changes; Yes saves. False when the
+    // user chose to save and the save did not happen (it failed or its dialog was
+    // cancelled): whatever would replace the document must not go on then.
+    bool SaveChanges();
+    void BtnCloseFileClick();
+    // The exit question; true when the program may close.
+    bool FormCloseQuery();
+    // The auto-save timer's tick.
+    void SaveAutomatic();
+    // Starts or stops the auto-save timer by lAutoSave and iAutoSaveTime (the options
+    // dialog calls this after changing them).
+    void applyAutoSaveSettings();
+    QTimer *autoSaveTimer() const { return autoSave_; }
+
+    // Set by the options dialog when the quoting options changed: the next save rebuilds
+    // every line.
+    bool rebuildRequest() const { return rebuildRequest_; }
+    void setRebuildRequest(bool on) { rebuildRequest_ = on; }
+
+    // ---- recent files ----
+    RecentFiles &recentFiles() { return *recent_; }
+    void DoeMRU(const QString &fileName);
+    // A click on an entry of either recent-files list.
+    void MRUListItemClick(const QString &fileName);
+    // "maxfiles" changed (options dialog).
+    void applyMaxFiles();
+
+    // The title the task bar shows for the program ("TabvoU", or with the file's name).
+    QString programTitle() const { return programTitle_; }
+
+signals:
+    // The current document is about to make room for another file or be closed: the grid
+    // stores its column widths when "Save Column Widths" is on.
+    void storeColumnWidths();
+    // A file is opened from the open dialog or a recent-files list: the list of copied
+    // records is emptied.
+    void forgetCopiedRecords();
+    // The document was closed: the grid loses its columns and rows, the check report and
+    // the cell text are forgotten.
+    void documentClosed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildStartRowGroup();
+    void buildEncodeMenu();
+    void buildRecentLists();
+    Document &document() const;
+    UiPrompter &prompter() const;
+    // The open or save dialog of the document as it was left last time: folder, name and
+    // filter index (section "Files", tag "new"), the filter and the view of the options.
+    FileDialogRequest dialogRequest(FileDialogMemory::Kind kind, const QString &title) const;
+    void rememberDialog(FileDialogMemory::Kind kind, const FileDialogResult &chosen) const;
+    bool operationRunning() const;
+    bool acceptsDrops() const;
+    // Opens a chosen file the way the open dialog and a dropped file do once it is chosen.
+    void openChosenFile(const QString &fileName);
+    void updateProgramTitle(const QString &fileName);
+    void showEncodingLabel(const QString &text);
+    int columnCount() const;
+    // Moves the file to its backup name when backups are on; false (after telling the
+    // user) when that fails, so the save must not happen.
+    bool makeBackup(const QString &fileName);
+    // Puts the backup of the current save back; false (after telling the user) on failure.
+    bool restoreBackup(const QString &fileName);
+    // Rebuilds the lines for the chosen separator and writes them; the declined flag says
+    // nothing was written because the user answered No or pressed Stop.
+    bool rebuildAndWrite(const QString &fileName, const QString &chosenSeparator, bool &declined);
+    // The end of every save.
+    void finishSave(const QString &fileName, bool written, bool wasChanged, qint64 started);
+
+    TMainForm &form_;
+    QSpinBox *startRowSpin_ = nullptr;
+    QCheckBox *useValueEveryFile_ = nullptr;
+    QActionGroup *encodeGroup_ = nullptr;
+    QTimer *autoSave_ = nullptr;
+    RecentFiles *recent_ = nullptr;
+    QString programTitle_;
+    QString pendingBackup_; // the backup made for the save under way
+    bool rebuildRequest_ = false;
+    bool reloading_ = false;
+};

@@ -1,0 +1,292 @@
+// Saving, backups, closing, the exit question and auto-save.
+#include "fileoperations.h"
+
+#include "shell/mainform.h"
+#include "shell/uiprompter.h"
+#include "windows/errorform.h"
+
+#include "document/backup.h"
+#include "document/document.h"
+#include "document/newcsv.h"
+#include "document/saverebuild.h"
+#include "document/textwriter.h"
+#include "settings/writersettings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+
+void FileOperations::BtnSaveFileClick()
+{
+    if (form_.dbMode() != dbmBrowse)
+        return;
+    Document &doc = document();
+    if (!doc.hasFileName()) {
+        savefileasClick();
+        return;
+    }
+    const QString fileName = doc.fileName();
+    if (makeBackup(fileName))
+        SaveCSV(fileName);
+}
+
+void FileOperations::savefileasClick()
+{
+    if (form_.dbMode() != dbmBrowse)
+        return;
+    FileDialogRequest request =
+        dialogRequest(FileDialogMemory::Kind::Save, QStringLiteral("save CSV file as ..."));
+    QString extension = form_.settings().stringValue(Key::cRunExtension);
+    if (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    request.defaultSuffix = extension;
+    request.overwritePrompt = true;
+    const std::optional<FileDialogResult> chosen = prompter().saveFile(request);
+    if (!chosen || chosen->path.isEmpty())
+        return;
+    const QString fileName = chosen->path;
+    form_.SetdbMode(dbmSave);
+    pendingBackup_.clear();
+    if (QFileInfo::exists(fileName) && !makeBackup(fileName)) {
+        form_.SetdbMode(dbmBrowse);
+        return;
+    }
+    rememberDialog(FileDialogMemory::Kind::Save, *chosen);
+    DoeMRU(fileName);
+    SaveCSV(fileName);
+    form_.SetdbMode(dbmBrowse);
+}
+
+bool FileOperations::makeBackup(const QString &fileName)
+{
+    pendingBackup_.clear();
+    QString backup;
+    switch (MaakBackUp(fileName, form_.settings().intValue(Key::iNumberOfBackUps), &backup)) {
+    case BackupResult::NotWanted:
+        return true;
+    case BackupResult::Made:
+        pendingBackup_ = backup;
+        return true;
+    case BackupResult::Failed:
+        break;
+    }
+    prompter().error(QStringLiteral("Unable to create backup file"));
+    return false;
+}
+
+bool FileOperations::restoreBackup(const QString &fileName)
+{
+    if (pendingBackup_.isEmpty())
+        return true;
+    const QString backup = std::exchange(pendingBackup_, QString());
+    if (RestoreBackUp(backup, fileName))
+        return true;
+    prompter().error(QStringLiteral("Unable to restore backup file"));
+    return false;
+}
+
+int FileOperations::columnCount() const
+{
+    const int columns = form_.gridCountInfo().columns;
+    if (columns > 0)
+        return columns;
+    // Without a grid the columns are those of the first line, as the grid would make them.
+    const Document &doc = document();
+    if (doc.lineCount() == 0)
+        return 0;
+    TNewCSV splitter;
+    splitter.setDQUtf8("\"");
+    splitter.setSeparatorUtf8(doc.separatorUtf8());
+    splitter.SetSourceString(doc.lines().front());
+    return splitter.FieldCount();
+}
+
+bool FileOperations::SaveCSV(const QString &fileName)
+{
+    QElapsedTimer clock;
+    clock.start();
+    form_.ElapsedLabel->clear();
+    Document &doc = document();
+    const bool wasChanged = doc.ldbChanged();
+    const QString chosenSeparator = form_.GetSeparator();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    form_.SetdbMode(dbmBusy);
+
+    if (chosenSeparator != doc.separator() || rebuildRequest_) {
+        bool declined = false;
+        const bool written = rebuildAndWrite(fileName, chosenSeparator, declined);
+        if (declined) {
+            // Nothing was written and the lines are as they were: the file goes back to its
+            // place, the separator choice back to the lines' own, and the document keeps its
+            // unsaved changes (a reload from the file would throw them away).
+            restoreBackup(fileName);
+            form_.SetSeparator(doc.separator());
+            form_.SetStatusbar(2);
+            form_.SetdbMode(dbmBrowse);
+            QApplication::restoreOverrideCursor();
+            pendingBackup_.clear();
+            return false;
+        }
+        if (!written) {
+            restoreBackup(fileName);
+            prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') +
+                               fileName);
+        }
+        // The lines now differ from the file whenever the write failed.
+        finishSave(fileName, written, true, clock.elapsed());
+        return written;
+    }
+
+    QString error;
+    const bool written = WriteCSV2Disk(fileName, doc.lines(), &error);
+    if (!written)
+        restoreBackup(fileName);
+    finishSave(fileName, written, wasChanged, clock.elapsed());
+    if (!written)
+        prompter().error(QStringLiteral("Unable to save file "));
+    return written;
+}
+
+bool FileOperations::rebuildAndWrite(const QString &fileName, const QString &chosenSeparator,
+                                     bool &declined)
+{
+    Document &doc = document();
+    const std::string newSeparator = chosenSeparator.toStdString();
+    const int columns = columnCount();
+    const WriteOptions options = writeOptionsFrom(form_.settings());
+    bool written = false;
+    bool replaced = false;
+    form_.runOperation(
+        OperationSpec(QStringLiteral(" saving file ..."))
+            .withSnapshot(Snapshot::None)
+            .withMarksChanged(MarksChanged::No),
+        [&](WindowOperation &op) {
+            // The rebuilt lines go into a list of their own: until the user agrees, the
+            // document keeps its lines.
+            SaveRebuild rebuilt =
+                rebuildForSave(doc.lines(), doc.separatorUtf8(), newSeparator, columns, options, op);
+            if (rebuilt.stopped)
+                return;
+            if (rebuilt.errors > 0 &&
+                op.prompter().message(MessageKind::Information, Prompter::programTitle(),
+                                      QStringLiteral("Errors found, save file?"),
+                                      DialogButton::Yes | DialogButton::No) != DialogButton::Yes)
+                return;
+            doc.lines() = std::move(rebuilt.lines);
+            doc.setSeparator(chosenSeparator);
+            // The window's shared splitter reads the lines with their own separator.
+            form_.csv().setSeparator(chosenSeparator);
+            replaced = true;
+            written = WriteCSV2Disk(fileName, doc.lines());
+        });
+    // Stop, No, or a failure before the lines were taken: nothing was written.
+    declined = !replaced;
+    return written;
+}
+
+void FileOperations::finishSave(const QString &fileName, bool written, bool changedAfterFailure,
+                                qint64 elapsedMs)
+{
+    Document &doc = document();
+    form_.SetdbMode(dbmBrowse);
+    rebuildRequest_ = false;
+    // A write that failed leaves the document under its own name and marked changed, so
+    // the exit question still protects the work.
+    if (written)
+        doc.SetCSVFile(fileName, false);
+    else
+        doc.setChanged(changedAfterFailure);
+    form_.SetStatusbar(2);
+    doc.discardSnapshot();
+    form_.UpdateActions();
+    QApplication::restoreOverrideCursor();
+    form_.showElapsed(QStringLiteral("saved in: "), elapsedMs);
+    pendingBackup_.clear();
+}
+
+bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lines, QString *error)
+{
+    Document &doc = document();
+    const TextEncoding encoding = writeEncoding();
+    const bool withMark = !byteOrderMark(encoding).empty();
+    // The lines above the start row go back in front of whatever is written here.
+    const LineStore *front = doc.linesSkipped() ? &doc.skippedLines() : nullptr;
+    const bool written =
+        WriteLinesEncoded(fileName, {front, &lines}, encoding, withMark, *ansiCodePage(), error);
+    if (written)
+        doc.setEncoding(encoding);
+    if (&lines == &doc.lines())
+        form_.SetCount(qint64(doc.lineCount()));
+    return written;
+}
+
+bool FileOperations::SaveChanges()
+{
+    if (!document().ldbChanged())
+        return true;
+    if (!prompter().confirm(QStringLiteral("Save changes?")))
+        return true;
+    BtnSaveFileClick();
+    return !document().ldbChanged();
+}
+
+void FileOperations::BtnCloseFileClick()
+{
+    if (form_.dbMode() != dbmBrowse || !SaveChanges())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    emit storeColumnWidths();
+    emit documentClosed();
+    form_.forgetLastCheckReport();
+    form_.textForm().clearErrorLines();
+    emit form_.columnListsChanged();
+    // The lines go too: nothing can reach them once the document is closed, and an empty
+    // window is what pasting into an empty window looks for.
+    document().clear();
+    form_.SetdbMode(dbmInactive);
+    form_.SetCount(0);
+    showEncodingLabel(QString());
+    autoSave_->stop();
+    updateProgramTitle(QString());
+    QApplication::restoreOverrideCursor();
+}
+
+bool FileOperations::FormCloseQuery()
+{
+    if (!document().ldbChanged())
+        return true;
+    const DialogButton answer =
+        prompter().message(MessageKind::Confirmation, Prompter::programTitle(),
+                           QStringLiteral("Save your CSV file before exit program?"),
+                           DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
+    switch (answer) {
+    case DialogButton::Yes:
+        BtnSaveFileClick();
+        // A save that failed or was cancelled keeps the program open with the work in it.
+        return !document().ldbChanged();
+    case DialogButton::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FileOperations::SaveAutomatic()
+{
+    const Document &doc = document();
+    if (form_.dbMode() == dbmBrowse && doc.hasFileName() && doc.ldbChanged())
+        BtnSaveFileClick();
+}
+
+void FileOperations::applyAutoSaveSettings()
+{
+    const AppSettings &settings = form_.settings();
+    if (!settings.boolValue(Key::lAutoSave) || !document().loaded()) {
+        autoSave_->stop();
+        return;
+    }
+    const int minutes = std::clamp(settings.intValue(Key::iAutoSaveTime), 5, 60);
+    autoSave_->start(minutes * 60000);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+
+// One visible recent-files list: the entries of a menu, full paths newest first, at most
+// maxItems of them. Clicking an entry reports its file name. The list lives in memory only;
+// it is filled from the recent-files component at start-up.
+class RecentFilesList : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RecentFilesList(QMenu *menu, QObject *parent = nullptr);
+
+    QMenu *menu() const { return menu_; }
+    QStringList items() const { return items_; }
+
+    int maxItems() const { return maxItems_; }
+    // The list is cut from its end when it is longer.
+    void setMaxItems(int value);
+
+    // Puts fileName on top (an earlier entry of the same name goes).
+    void addToTop(const QString &fileName);
+    void remove(const QString &fileName);
+    void clear();
+
+    // The menu entry of a file; nullptr when the list does not hold it.
+    QAction *actionFor(const QString &fileName) const;
+
+signals:
+    void clicked(const QString &fileName);
+
+private:
+    void rebuildMenu();
+
+    QMenu *menu_ = nullptr; // owned by the window
+    QStringList items_;
+    int maxItems_ = 20;
+};
