@@ -312,9 +312,9 @@ void TestWorkModes::operationRunsToTheEnd()
     bool stopVisibleInside = false;
     bool exitEnabledInside = true;
     QString statusInside;
-    const OperationSpec spec =
+    const OperationSpec request =
         OperationSpec(" adding column ...", "Stopped by User").columnsMayChange().timed("changed in: ");
-    const OperationOutcome outcome = form.runOperation(spec, [&](WindowOperation &op) {
+    const OperationOutcome outcome = form.runOperation(request, [&](WindowOperation &op) {
         modeInside = form.dbMode();
         stopVisibleInside = !form.TBtnStop19->isHidden();
         exitEnabledInside = form.ActExit->isEnabled();
@@ -356,8 +356,8 @@ void TestWorkModes::stopDuringOperationRestoresDocument()
     form.SetdbMode(dbmBrowse);
     QSignalSpy restored(&form, &TMainForm::documentRestored);
     qint64 changedBeforeStop = 0;
-    const OperationSpec spec(" adding column ...", "Stopped by User");
-    const OperationOutcome outcome = form.runOperation(spec, [&](WindowOperation &op) {
+    const OperationSpec request(" adding column ...", "Stopped by User");
+    const OperationOutcome outcome = form.runOperation(request, [&](WindowOperation &op) {
         // Half-way the user presses Escape; the protocol sees it at its next event pumping.
         const qint64 total = qint64(form.document().lineCount());
         QElapsedTimer guard;

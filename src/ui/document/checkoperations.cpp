@@ -54,12 +54,12 @@ void CheckOperations::runCheck(CheckMode mode)
     FileCheckResult result;
     // The check changes nothing it could undo: no snapshot, lines repaired before a Stop
     // stay repaired, and the document is marked changed only when lines were repaired.
-    const OperationSpec spec =
+    const OperationSpec request =
         OperationSpec(QStringLiteral(" checking csv file ..."), QStringLiteral("Stopped by user"))
             .withSnapshot(Snapshot::None)
             .withMarksChanged(MarksChanged::No)
             .withErrorList(ErrorListUse::None);
-    form_.runOperation(spec, [&](WindowOperation &operation) {
+    form_.runOperation(request, [&](WindowOperation &operation) {
         result =
             checkDocument(form_.document(), writeOptionsFrom(form_.settings()), mode, operation, clock_);
         // After a Stop the partial report is kept but not shown.

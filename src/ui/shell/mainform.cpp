@@ -176,16 +176,16 @@ TMainForm::~TMainForm()
 
 void TMainForm::createActions()
 {
-    for (const ActionSpec &spec : kActions) {
-        QAction *action = newAction(this, QString::fromLatin1(spec.name),
-                                    QString::fromUtf8(spec.caption), QString::fromUtf8(spec.hint));
-        if (*spec.shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
-        if (spec.icon != kNoIcon)
-            action->setIcon(style()->standardIcon(QStyle::StandardPixmap(spec.icon)));
-        this->*spec.member = action;
+    for (const ActionSpec &entry : kActions) {
+        QAction *action = newAction(this, QString::fromLatin1(entry.name),
+                                    QString::fromUtf8(entry.caption), QString::fromUtf8(entry.hint));
+        if (*entry.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        if (entry.icon != kNoIcon)
+            action->setIcon(style()->standardIcon(QStyle::StandardPixmap(entry.icon)));
+        this->*entry.member = action;
         // Registered as not provided: each command is switched on by the part that handles it.
-        rules_.add(action, spec.rule, Provided::No);
+        rules_.add(action, entry.rule, Provided::No);
         addAction(action);
     }
     ActImportfromXLS->setVisible(false);

@@ -97,10 +97,10 @@ void TMainForm::updateDocumentIdentity()
 
 // ---- Long operations ----
 
-OperationOutcome TMainForm::runOperation(const OperationSpec &spec,
+OperationOutcome TMainForm::runOperation(const OperationSpec &request,
                                          const std::function<void(WindowOperation &)> &body)
 {
-    WindowOperation operation(*this, spec);
+    WindowOperation operation(*this, request);
     try {
         body(operation);
     } catch (...) {

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QProgressBar>
 
-WindowOperation::WindowOperation(TMainForm &form, const OperationSpec &spec) : form_(form), spec_(spec)
+WindowOperation::WindowOperation(TMainForm &form, const OperationSpec &request) : form_(form), spec_(request)
 {
     clock_.start();
     form_.SetdbMode(spec_.mode);

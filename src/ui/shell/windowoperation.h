@@ -106,7 +106,7 @@ public:
     static constexpr int kPumpIntervalMs = 50;
     static constexpr int kClockStride = 64;
 
-    WindowOperation(TMainForm &form, const OperationSpec &spec);
+    WindowOperation(TMainForm &form, const OperationSpec &request);
     ~WindowOperation() override;
     WindowOperation(const WindowOperation &) = delete;
     WindowOperation &operator=(const WindowOperation &) = delete;
