@@ -5,6 +5,7 @@
 // The window keeps its settings in a temporary folder of its own, never in the user's.
 
 #include "benchsupport.h"
+#include "benchwindow.h"
 
 #include "document/loader.h"
 #include "document/separator.h"
@@ -25,13 +26,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     const std::string path = argv[1];
-    QTemporaryDir home;
+    bench::WindowEnvironment home;
     if (!home.isValid())
         return 1;
-    for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
     const long long size = bench::fileSize(path);

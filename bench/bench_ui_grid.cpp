@@ -9,6 +9,7 @@
 // The window runs with settings folders of its own (HOME and XDG_* in a temporary folder).
 
 #include "benchsupport.h"
+#include "benchwindow.h"
 
 #include "document/document.h"
 #include "document/loader.h"
@@ -86,15 +87,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: bench_ui_grid FILE\n");
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window keeps settings; they go to a folder of the benchmark's own.
-    QTemporaryDir home;
-    const QByteArray homePath = home.path().toLocal8Bit();
-    qputenv("HOME", homePath);
-    qputenv("XDG_DATA_HOME", homePath + "/data");
-    qputenv("XDG_CONFIG_HOME", homePath + "/config");
-    qputenv("XDG_CACHE_HOME", homePath + "/cache");
+    bench::WindowEnvironment home;
     QApplication app(argc, argv);
     QTemporaryDir programFolder;
     const std::string path = argv[1];

@@ -7,6 +7,7 @@
 // (the document is a copy beside the benchmark output).
 
 #include "benchsupport.h"
+#include "benchwindow.h"
 
 #include "document/document.h"
 #include "document/fileoperations.h"
@@ -42,11 +43,7 @@ int main(int argc, char *argv[])
     const std::string path = argv[1];
     const long long size = bench::fileSize(path);
 
-    // The window's settings go to a folder of this run, never to the user's own.
-    QTemporaryDir home;
-    for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, home.path().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::WindowEnvironment home;
     QApplication app(argc, argv);
 
     const QString source = QString::fromStdString(path);

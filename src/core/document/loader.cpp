@@ -1,5 +1,7 @@
 #include "loader.h"
 
+#include "common/textutil.h"
+
 #include "linescan.h"
 
 #include <QFile>
@@ -29,8 +31,6 @@ public:
 private:
     int fd_;
 };
-
-QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 // Reads the whole file into memory; returns the byte count, or -1 with reason set.
 qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason)

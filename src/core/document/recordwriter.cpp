@@ -1,10 +1,10 @@
 #include "recordwriter.h"
 
+#include "common/textutil.h"
+
 #include <QChar>
 
 namespace {
-
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::string_view trimmed(std::string_view s)
 {

@@ -1,16 +1,13 @@
 #include "saverebuild.h"
 
+#include "common/textutil.h"
+
 #include "common/operationcontext.h"
 #include "newcsv.h"
 
 #include <string>
 
 namespace {
-
-bool isBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
 
 // The rebuild of one line when both separators are single ASCII bytes and values are
 // quoted only where they must be: the line is read once, each value goes to out as it is

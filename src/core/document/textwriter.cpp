@@ -1,5 +1,7 @@
 #include "textwriter.h"
 
+#include "common/textutil.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,11 +17,6 @@
 namespace {
 
 constexpr std::size_t kFlushAt = 8 * 1024 * 1024;
-
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
 
 bool writeAll(int fd, const char *data, std::size_t size)
 {

@@ -1,5 +1,7 @@
 #include "filedialogmemory.h"
 
+#include "common/textutil.h"
+
 #include "tinifile.h"
 
 #include <QDir>
@@ -14,11 +16,6 @@ QString prefixed(FileDialogMemory::Kind kind, const char *key, const QString &ta
 {
     return (kind == FileDialogMemory::Kind::Save ? QStringLiteral("S") : QString()) +
            QLatin1String(key) + tag;
-}
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "tinifile.h"
 
+#include "common/textutil.h"
+
 #include <QFileInfo>
 
 void TjoxMRU::SetMaxItems(int value)
@@ -31,10 +33,7 @@ void TjoxMRU::SetRegistryPath(const QString &value)
 
 QString TjoxMRU::folderOf(const QString &fileName)
 {
-    QString folder = QFileInfo(fileName).path();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    return withSlash(QFileInfo(fileName).path());
 }
 
 void TjoxMRU::moveToTop(QStringList &list, const QString &item, int maxItems)

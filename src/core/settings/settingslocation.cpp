@@ -1,5 +1,7 @@
 #include "settingslocation.h"
 
+#include "common/textutil.h"
+
 #include "common/prompter.h"
 #include "tinifile.h"
 
@@ -14,11 +16,6 @@
 namespace {
 
 const QString kVendorProgram = QStringLiteral("Velmor/TabvoU/");
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
 
 // An XDG base folder: the variable when it holds an absolute path (relative ones are to be
 // ignored), else the given folder in the home folder; empty when there is no home folder.
