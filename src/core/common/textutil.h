@@ -12,7 +12,7 @@ inline bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 // The system's message for an errno value.
 inline QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-// A folder with exactly one trailing separator, as folders are stored and shown.
+// A folder name ending in a separator, as folders are stored and shown.
 inline QString withSlash(const QString &folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
