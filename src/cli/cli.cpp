@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "document/separator.h"
+#include "document/textwriter.h"
 
 #include <cstdio>
 
@@ -69,6 +70,15 @@ LoadedText CliContext::load(const QString &path, int startRow) const
     if (outcome.status == LoadStatus::Failed)
         throw FileError{QStringLiteral("Error with loading %1: %2").arg(path, outcome.reason)};
     return text;
+}
+
+void CliContext::save(const QString &path, const LoadedText &text, const LineStore &lines,
+                      TextEncoding encoding) const
+{
+    QString error;
+    const LineStore *front = text.linesSkipped ? &text.skipped : nullptr;
+    if (!WriteLinesEncoded(path, {front, &lines}, encoding, true, ansi(), &error))
+        throw FileError{QStringLiteral("Cannot save/create file: %1: %2").arg(path, error)};
 }
 
 QString formatSeparator(const QString &separator)

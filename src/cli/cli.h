@@ -55,6 +55,10 @@ struct CliContext
     // Loads a file as the program does; a read failure throws FileError. An empty file
     // gives an empty line list.
     LoadedText load(const QString &path, int startRow) const;
+    // Writes the loaded text's set-aside lines, then `lines`, in `encoding`, through a
+    // temporary file; a failure throws FileError and leaves `path` as it was.
+    void save(const QString &path, const LoadedText &text, const LineStore &lines,
+              TextEncoding encoding) const;
 };
 
 QString formatSeparator(const QString &separator); // "tab", "none", or the character

@@ -4,7 +4,6 @@
 
 #include "common/operationcontext.h"
 #include "common/prompter.h"
-#include "document/textwriter.h"
 #include "ops/filecheck.h"
 
 namespace {
@@ -26,13 +25,8 @@ int checkOrRepair(const QStringList &argv, CliContext &context, CheckMode mode)
     const FileCheckResult result =
         checkLines(text.lines, separator, file, WriteOptions{}, mode, operation);
 
-    if (mode == CheckMode::Repair) {
-        const QString out = args.positional().at(1);
-        QString error;
-        const LineStore *front = text.linesSkipped ? &text.skipped : nullptr;
-        if (!WriteLinesEncoded(out, {front, &text.lines}, text.encoding, true, context.ansi(), &error))
-            throw FileError{QStringLiteral("Cannot save/create file: %1: %2").arg(out, error)};
-    }
+    if (mode == CheckMode::Repair)
+        context.save(args.positional().at(1), text, text.lines, text.encoding);
     for (const QString &line : result.report)
         printLine(line);
     if (mode == CheckMode::Check && result.errors > 0)

@@ -5,7 +5,6 @@
 #include "document/newcsv.h"
 #include "document/recordwriter.h"
 #include "document/separator.h"
-#include "document/textwriter.h"
 
 #include <QString>
 
@@ -149,11 +148,7 @@ int convert(const QStringList &argv, CliContext &context)
         rebuildLine(line, values, toUtf8, options);
         rebuilt.append(line);
     }
-    const QString out = args.positional().at(1);
-    QString error;
-    const LineStore *front = text.linesSkipped ? &text.skipped : nullptr;
-    if (!WriteLinesEncoded(out, {front, &rebuilt}, encoding, true, context.ansi(), &error))
-        throw FileError{QStringLiteral("Cannot save/create file: %1: %2").arg(out, error)};
+    context.save(args.positional().at(1), text, rebuilt, encoding);
     return ExitOk;
 }
 
