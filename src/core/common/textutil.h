@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
+#include <cstdio>
 #include <cstring>
 
-// Small text helpers shared across the engine.
+// Small text and file helpers shared across the engine.
 
 // Characters of code 32 and below count as blanks when values are trimmed.
 inline bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
@@ -16,4 +18,11 @@ inline QString systemError(int err) { return QString::fromLocal8Bit(std::strerro
 inline QString withSlash(const QString &folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// Renames a file, replacing the target in one step when it exists (QFile::rename refuses to
+// replace one).
+inline bool renameFile(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }

@@ -149,8 +149,7 @@ void SettingsLocation::moveFromOldFolder(const QString &oldFolder) const
     QFile::remove(temp);
     if (!QFile::copy(oldIni, temp))
         return;
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(iniFileName_).constData()) !=
-        0) {
+    if (!renameFile(temp, iniFileName_)) {
         QFile::remove(temp);
         return;
     }
