@@ -139,13 +139,10 @@ int convert(const QStringList &argv, CliContext &context)
     LineStore rebuilt;
     rebuilt.reserve(text.lines.size());
     std::string line;
-    std::vector<std::string_view> values;
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         splitter.SetSourceString(text.lines.line(i));
-        values.clear();
-        for (int f = 0; f < splitter.FieldCount(); ++f)
-            values.push_back(splitter.field(f));
-        rebuildLine(line, values, toUtf8, options);
+        line.clear();
+        appendFields(line, splitter, splitter.FieldCount(), toUtf8, options);
         rebuilt.append(line);
     }
     context.save(args.positional().at(1), text, rebuilt, encoding);

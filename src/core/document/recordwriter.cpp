@@ -1,8 +1,11 @@
 #include "recordwriter.h"
 
 #include "common/textutil.h"
+#include "newcsv.h"
 
 #include <QChar>
+
+#include <algorithm>
 
 namespace {
 
@@ -136,4 +139,16 @@ std::string rebuildLine(std::span<const std::string_view> values, std::string_vi
     std::string out;
     rebuildLine(out, values, separator, options);
     return out;
+}
+
+int appendFields(std::string &out, const TNewCSV &splitter, int count, std::string_view separator,
+                 const WriteOptions &options)
+{
+    const int kept = std::min(splitter.FieldCount(), count);
+    for (int f = 0; f < kept; ++f) {
+        if (f > 0)
+            out.append(separator);
+        appendField(out, splitter.field(f), separator, options);
+    }
+    return kept;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+class TNewCSV;
+
 // How field values are written back into a line. The options dialog fills this; every
 // rebuild of a line goes through it.
 struct WriteOptions
@@ -35,3 +37,7 @@ void rebuildLine(std::string &out, std::span<const std::string_view> values, std
                  const WriteOptions &options);
 std::string rebuildLine(std::span<const std::string_view> values, std::string_view separator,
                         const WriteOptions &options);
+// Appends the first count fields of the split line (all it has when it has fewer) through
+// the writer, joined by separator; returns how many it wrote.
+int appendFields(std::string &out, const TNewCSV &splitter, int count, std::string_view separator,
+                 const WriteOptions &options);

@@ -109,16 +109,7 @@ SaveRebuild rebuildForSave(const LineStore &lines, std::string_view documentSepa
             result.errors += columnCount - have;
         } else {
             splitter.SetSourceString(lines.line(i));
-            const int have = splitter.FieldCount();
-            for (int f = 0; f < columnCount; ++f) {
-                if (f >= have) {
-                    ++result.errors;
-                    continue;
-                }
-                if (f > 0)
-                    line.append(newSeparator);
-                appendField(line, splitter.field(f), newSeparator, options);
-            }
+            result.errors += columnCount - appendFields(line, splitter, columnCount, newSeparator, options);
         }
         result.lines.append(line);
         context.progress(qint64(i) + 1, total);

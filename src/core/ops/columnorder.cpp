@@ -40,7 +40,7 @@ ColumnOrderOutcome applyColumnOrder(LineStore &lines, std::span<const int> order
             } else {
                 ++outcome.errors;
                 context.addError(QStringLiteral("Row %1: ").arg(qulonglong(n + 1)) +
-                                 QString::fromUtf8(line.data(), qsizetype(line.size())));
+                                 lines.lineText(n));
             }
         }
         reordered.append(out);

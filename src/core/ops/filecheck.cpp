@@ -13,24 +13,14 @@ namespace {
 
 constexpr std::string_view kQuote = "\"";
 
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // Rebuilds the split line to exactly expected fields: the first fields through the record
 // writer, missing ones as bare separators (empty fields).
 void rebuildToCount(std::string &out, const TNewCSV &splitter, std::size_t expected,
                     std::string_view separator, const WriteOptions &options)
 {
     out.clear();
-    const std::size_t kept = std::min(std::size_t(splitter.FieldCount()), expected);
-    for (std::size_t f = 0; f < kept; ++f) {
-        if (f > 0)
-            out.append(separator);
-        appendField(out, splitter.field(int(f)), separator, options);
-    }
-    for (std::size_t f = kept; f < expected; ++f)
+    const int kept = appendFields(out, splitter, int(expected), separator, options);
+    for (std::size_t f = std::size_t(kept); f < expected; ++f)
         out.append(separator);
 }
 
@@ -75,7 +65,7 @@ FileCheckResult checkLines(LineStore &lines, std::string_view separator, const Q
         }
         // Line numbers count from 1, as the user counts rows.
         result.report << (repair ? QStringLiteral("Repaired line ") : QStringLiteral("line ")) +
-                             QString::number(qulonglong(i + 1)) + QStringLiteral(": ") + fromUtf8(line) +
+                             QString::number(qulonglong(i + 1)) + QStringLiteral(": ") + lines.lineText(i) +
                              QStringLiteral(" [with: ") + QString::number(qulonglong(count)) +
                              QStringLiteral(" columns]");
         if (repair) {
