@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     }
     const std::string path = argv[1];
     const long long size = bench::fileSize(path);
-    bench::timeCommand("cat " + bench::quoted(path), 1); // bring the file into the page cache
+    bench::warmPageCache(path);
     const double wc = bench::timeCommand("wc -l " + bench::quoted(path));
 
     // Each step runs three times and the best time counts; the first run is shown too,

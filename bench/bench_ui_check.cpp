@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -32,7 +31,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     const long long size = bench::fileSize(path);
-    bench::timeCommand("cat " + bench::quoted(path), 1); // bring the file into the page cache
+    bench::warmPageCache(path);
     const double wc = bench::timeCommand("wc -l " + bench::quoted(path));
 
     ScriptedUiPrompter prompter;

@@ -27,7 +27,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -89,11 +88,10 @@ int main(int argc, char *argv[])
     }
     bench::WindowEnvironment home;
     QApplication app(argc, argv);
-    QTemporaryDir programFolder;
     const std::string path = argv[1];
     const QString file = QString::fromStdString(path);
     const long long size = bench::fileSize(path);
-    bench::timeCommand("cat " + bench::quoted(path), 1);
+    bench::warmPageCache(path);
     const auto ansi = CodePage::get(1252);
 
     // The engine's load alone, best of three.
@@ -109,7 +107,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<Screen> big;
     for (int run = 0; run < 3; ++run) {
         big.reset();
-        auto screen = std::make_unique<Screen>(programFolder.path());
+        auto screen = std::make_unique<Screen>(home.path());
         LoadedText text;
         const double t0 = bench::now();
         readCsvFile(file, 1, *ansi, text);
@@ -126,7 +124,7 @@ int main(int argc, char *argv[])
     const int visible = big->view->visibleRowCount();
 
     // Scrolling to any row and painting a screen, on the whole document and on 1000 lines.
-    Screen small(programFolder.path());
+    Screen small(home.path());
     // Copies of the lines, so the small document holds none of the big one's text.
     for (std::size_t i = 0; i < 1000; ++i)
         small.document().lines().append(std::string(big->document().lines().line(i)));

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -49,7 +48,7 @@ int main(int argc, char *argv[])
     const QString source = QString::fromStdString(path);
     const QString target = QFileInfo(source).absolutePath() + QStringLiteral("/bench-save-target.csv");
     const std::string quotedTarget = bench::quoted(target.toStdString());
-    bench::timeCommand("cat " + bench::quoted(path), 1); // bring the file into the page cache
+    bench::warmPageCache(path);
     // The peer: copying the file, which is also how the document to save is made.
     double cp = 1e30;
     for (int run = 0; run < 3; ++run) {
@@ -62,10 +61,9 @@ int main(int argc, char *argv[])
         cp = std::min(cp, bench::now() - t0);
     }
 
-    QTemporaryDir programFolder;
     ScriptedUiPrompter prompter;
     MainFormStartup startup;
-    startup.programFolder = programFolder.path();
+    startup.programFolder = home.path();
     startup.commandLineFile = target;
     startup.prompter = &prompter;
     TMainForm form(startup);

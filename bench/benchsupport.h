@@ -55,6 +55,9 @@ inline double timeCommand(const std::string &command, int runs = 3)
 
 inline std::string quoted(const std::string &path) { return "'" + path + "'"; }
 
+// Reads the file once so that every timed run, ours and the peer's, finds it in the page cache.
+inline void warmPageCache(const std::string &path) { timeCommand("cat " + quoted(path), 1); }
+
 inline double mb(long long bytes) { return double(bytes) / 1e6; }
 
 } // namespace bench
