@@ -21,13 +21,6 @@ QStringList withoutTime(QStringList lines)
     return lines;
 }
 
-QByteArray utf16le(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE");
-    bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    return bytes;
-}
-
 } // namespace
 
 class TestCliCheck : public QObject
@@ -146,7 +139,7 @@ void TestCliCheck::repairWritesFileInItsEncoding()
 {
     const QString in = dir_.filePath(QStringLiteral("in.csv"));
     const QString out = dir_.filePath(QStringLiteral("out.csv"));
-    QVERIFY(writeFile(in, utf16le(QStringLiteral("Title \u00e9\r\nn,\u00e9,c\r\n1,2\r\n3,4,5,6\r\n7,8,9\r\n"))));
+    QVERIFY(writeFile(in, testsupport::utf16File(QStringLiteral("Title \u00e9\r\nn,\u00e9,c\r\n1,2\r\n3,4,5,6\r\n7,8,9\r\n"))));
     QVERIFY(writeFile(out, "old content"));
 
     const CliRun run = runCli({"repair", in, out, "--start-row", "2"});
@@ -159,7 +152,7 @@ void TestCliCheck::repairWritesFileInItsEncoding()
                           "Save your file before you go on", ""}));
     // The title line above the start row goes back in front, and the file keeps its encoding.
     QCOMPARE(readFile(out),
-             utf16le(QStringLiteral("Title \u00e9\r\nn,\u00e9,c\r\n1,2,\r\n3,4,5\r\n7,8,9\r\n")));
+             testsupport::utf16File(QStringLiteral("Title \u00e9\r\nn,\u00e9,c\r\n1,2,\r\n3,4,5\r\n7,8,9\r\n")));
 
     const CliRun again = runCli({"check", out, "--start-row", "2"});
     QCOMPARE(again.exitCode, 0);

@@ -28,23 +28,6 @@ struct FilesFixture : MainFormFixture
 {
     QTemporaryDir data;
 
-    // The main settings file the window reads at start-up (the test's own HOME).
-    static QString userIni()
-    {
-        return SettingsLocation::userSettingsFolder() + SettingsLocation::iniName();
-    }
-
-    // Every case starts as on a machine that never ran the program. False outside ctest,
-    // where HOME is the user's own: the caller skips then.
-    static bool freshSettings()
-    {
-        if (!qEnvironmentVariable("XDG_DATA_HOME").contains(QStringLiteral("/tests/home/")))
-            return false;
-        QDir(SettingsLocation::userSettingsFolder()).removeRecursively();
-        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).removeRecursively();
-        return true;
-    }
-
     // Stores a main-window option before the window starts.
     static void presetOption(const QString &key, const QString &value)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/mainform.h"
+#include "settings/settingslocation.h"
 #include "shell/scripteduiprompter.h"
 
 #include <QDir>
@@ -15,6 +16,23 @@ struct MainFormFixture
     QTemporaryDir programFolder;
     ScriptedUiPrompter prompter;
     std::unique_ptr<TMainForm> form;
+
+    // The main settings file the window reads at start-up (the test's own HOME).
+    static QString userIni()
+    {
+        return SettingsLocation::userSettingsFolder() + SettingsLocation::iniName();
+    }
+
+    // Every case starts as on a machine that never ran the program. False outside ctest,
+    // where HOME is the user's own: the caller skips then.
+    static bool freshSettings()
+    {
+        if (!qEnvironmentVariable("XDG_DATA_HOME").contains(QStringLiteral("/tests/home/")))
+            return false;
+        QDir(SettingsLocation::userSettingsFolder()).removeRecursively();
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).removeRecursively();
+        return true;
+    }
 
     TMainForm &start(const QString &commandLineFile = QString())
     {

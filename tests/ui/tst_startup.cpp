@@ -27,11 +27,6 @@ QString userFolder()
     return SettingsLocation::userSettingsFolder();
 }
 
-QString userIni()
-{
-    return userFolder() + SettingsLocation::iniName();
-}
-
 // The settings file as text, or empty when it has no UTF-16 LE byte order mark.
 QString iniText(const QString &path)
 {
@@ -57,12 +52,8 @@ private slots:
 
 void TestStartup::init()
 {
-    // Each case starts as on a machine that never ran the program; the folders are the test's own.
-    const QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!home.contains(QStringLiteral("/tests/home/")))
+    if (!MainFormFixture::freshSettings())
         QSKIP("runs only with the test's own HOME (ctest)");
-    QDir(userFolder()).removeRecursively();
-    QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).removeRecursively();
 }
 
 void TestStartup::firstStartAndAltQ()
@@ -87,7 +78,7 @@ void TestStartup::firstStartAndAltQ()
     QVERIFY(!form.isVisible());
     f.form.reset();
 
-    const QString text = iniText(userIni());
+    const QString text = iniText(MainFormFixture::userIni());
     QVERIFY2(!text.isEmpty(), "tabvou.ini in UTF-16 LE with its mark");
     QVERIFY(text.contains(QStringLiteral("[Window]\r\n")));
     for (const char *entry :
@@ -142,7 +133,7 @@ void TestStartup::storedSeparator()
     QFETCH(QString, written);
     QVERIFY(QDir().mkpath(userFolder()));
     {
-        TIniFile ini(userIni());
+        TIniFile ini(MainFormFixture::userIni());
         const bool otherCase = QTest::currentDataTag() == QByteArray("pipe, other letter case");
         ini.WriteString(otherCase ? "OPTIONS" : "options", otherCase ? "Sep" : "sep", stored);
     }
@@ -152,13 +143,13 @@ void TestStartup::storedSeparator()
     QCOMPARE(form.sbSeparator->text(), status);
     QCOMPARE(form.separatorChooser()->otherField()->text(), other);
     QVERIFY(f.closeAndDestroy());
-    QVERIFY2(iniText(userIni()).contains(written), qPrintable(iniText(userIni())));
+    QVERIFY2(iniText(MainFormFixture::userIni()).contains(written), qPrintable(iniText(MainFormFixture::userIni())));
 }
 
 void TestStartup::storedWindowKeys()
 {
     QVERIFY(QDir().mkpath(userFolder()));
-    const QString ini = userIni();
+    const QString ini = MainFormFixture::userIni();
     AppSettings::writeKey(ini, Key::tabpos, 2);
     AppSettings::writeKey(ini, Key::zGroot, false);
     AppSettings::writeKey(ini, Key::lDetectSep, true);

@@ -1,6 +1,7 @@
 // Work modes, the enable rules, the status bar and the long-operation protocol as the
 // window runs it.
 #include "mainformfixture.h"
+#include "../linesupport.h"
 
 #include "common/errorlist.h"
 #include "shell/toolpages.h"
@@ -28,18 +29,8 @@ namespace {
 
 void fillDocument(Document &document, const QStringList &lines, const QString &fileName = "data.csv")
 {
-    document.lines().clear();
-    for (const QString &line : lines)
-        document.lines().append(line.toStdString());
+    testsupport::setLines(document, lines);
     document.SetCSVFile(fileName, false);
-}
-
-QStringList documentLines(const Document &document)
-{
-    QStringList lines;
-    for (std::size_t i = 0; i < document.lineCount(); ++i)
-        lines << document.lines().lineText(i);
-    return lines;
 }
 
 // The text window as the error list sees it; here it only remembers what it was told.
@@ -327,7 +318,7 @@ void TestWorkModes::operationRunsToTheEnd()
     QVERIFY(stopVisibleInside);
     QVERIFY(!exitEnabledInside);
     QCOMPARE(statusInside, QStringLiteral(" adding column ..."));
-    QCOMPARE(documentLines(form.document()), QStringList({"A,B", "C,D", "E,F"}));
+    QCOMPARE(testsupport::linesOf(form.document()), QStringList({"A,B", "C,D", "E,F"}));
     QCOMPARE(form.dbMode(), dbmBrowse);
     QVERIFY(form.TBtnStop19->isHidden());
     QVERIFY(form.ActExit->isEnabled());
@@ -378,7 +369,7 @@ void TestWorkModes::stopDuringOperationRestoresDocument()
     });
     QCOMPARE(outcome, OperationOutcome::Stopped);
     QCOMPARE(changedBeforeStop, qint64(1000));
-    QCOMPARE(documentLines(form.document()), lines);
+    QCOMPARE(testsupport::linesOf(form.document()), lines);
     QVERIFY(!form.document().ldbChanged());
     QVERIFY(!form.document().hasSnapshot());
     QCOMPARE(f.prompter.messages(), QStringList{"Stopped by User"});
@@ -398,7 +389,7 @@ void TestWorkModes::stopKeepsEarlierUnsavedChanges()
         form.setStopFlag(true);
         QVERIFY(op.stopRequested());
     });
-    QCOMPARE(documentLines(form.document()), QStringList({"a", "b"}));
+    QCOMPARE(testsupport::linesOf(form.document()), QStringList({"a", "b"}));
     // The exit question must still protect the earlier edits.
     QVERIFY(form.document().ldbChanged());
 }
@@ -416,7 +407,7 @@ void TestWorkModes::failureRestoresSnapshot()
             throw std::runtime_error("disk on fire");
         });
     QCOMPARE(outcome, OperationOutcome::Failed);
-    QCOMPARE(documentLines(form.document()), QStringList({"a", "b"}));
+    QCOMPARE(testsupport::linesOf(form.document()), QStringList({"a", "b"}));
     QCOMPARE(restored.size(), 1);
     QCOMPARE(f.prompter.messages(), QStringList{ErrorList::failureMessage()});
     QCOMPARE(f.prompter.script().shown().back().kind, MessageKind::Error);
@@ -432,7 +423,7 @@ void TestWorkModes::failureRestoresSnapshot()
                           form.document().lines().set(1, "half done");
                           throw 42;
                       });
-    QCOMPARE(documentLines(form.document()), QStringList({"a", "half done"}));
+    QCOMPARE(testsupport::linesOf(form.document()), QStringList({"a", "half done"}));
     QCOMPARE(f.prompter.messages(), QStringList{ErrorList::failureMessage()});
     QCOMPARE(form.dbMode(), dbmBrowse);
 }
