@@ -339,6 +339,7 @@ private:
         QPointer<QWidget> widget;
         QPointer<QWidget> homeParent;
         int homeIndex = -1;
+        Qt::Alignment homeAlignment; // as it stood in its home row
     };
     QList<Traveller> travellers_;
 
