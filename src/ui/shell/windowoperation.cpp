@@ -61,11 +61,7 @@ bool WindowOperation::stopRequested()
 void WindowOperation::addError(const QString &line)
 {
     ++errorCount_;
-    ErrorList &list = form_.errorList();
-    if (list.showErrors())
-        list.recordFailed(line);
-    else
-        errors_ << line;
+    form_.errorList().recordFailed(line);
 }
 
 Prompter &WindowOperation::prompter()

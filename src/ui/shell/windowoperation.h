@@ -126,8 +126,6 @@ public:
 
     bool stopped() const { return stopped_; }
     int errorCount() const { return errorCount_; }
-    // The error lines, kept here while the show-errors option is off.
-    const QStringList &errors() const { return errors_; }
     qint64 elapsedMs() const { return clock_.elapsed(); }
     int lastPercent() const { return lastPercent_; }
 
@@ -145,5 +143,4 @@ private:
     bool stopped_ = false;
     bool ended_ = false;
     int errorCount_ = 0;
-    QStringList errors_;
 };
