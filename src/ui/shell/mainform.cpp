@@ -400,7 +400,6 @@ void TMainForm::createSidePanel()
     splitter002->addWidget(TreeView1);
     splitter002->setStretchFactor(0, 0);
     splitter002->setStretchFactor(1, 1);
-    splitter002->installEventFilter(this);
     navLayout->addWidget(splitter002);
     PageControl2->addTab(tsNavigation, QStringLiteral("Navigation"));
 
