@@ -70,22 +70,16 @@ void TMainForm::fillToolPages()
 
 void TMainForm::FillNavigation(QTreeWidget *tree)
 {
-    // The page texts are the program's own comma lists: no quote character.
-    TNewCSV splitter;
-    splitter.setDQ(QString());
     tree->clear();
-    const QStringList &texts = toolPageTexts();
-    for (int page = 0; page < texts.size(); ++page) {
-        splitter.SetSourceString(texts.at(page));
-        const QStringList fields = splitter.FieldList();
-        auto *node = new QTreeWidgetItem(tree, QStringList{fields.value(0)});
+    for (int page = 0; page < toolPages_.size(); ++page) {
+        const ToolPage *entry = toolPages_.at(page);
+        auto *node = new QTreeWidgetItem(tree, QStringList{entry->caption()});
         node->setData(0, kPageRole, page);
-        for (int g = 1; g < fields.size(); ++g) {
-            auto *child = new QTreeWidgetItem(node, QStringList{fields.at(g)});
+        const QStringList groups = entry->groupCaptions();
+        for (const QString &group : groups) {
+            auto *child = new QTreeWidgetItem(node, QStringList{group});
             child->setData(0, kPageRole, page);
         }
-        if (page < PageControl1->count())
-            PageControl1->setTabText(page, fields.value(0));
     }
 }
 

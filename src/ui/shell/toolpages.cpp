@@ -44,7 +44,7 @@ QString captionObjectName(const QString &prefix, const QString &caption)
 }
 
 ToolPage::ToolPage(int index, const QString &caption, const QStringList &groupCaptions, QWidget *parent)
-    : QWidget(parent), index_(index), caption_(caption)
+    : QWidget(parent), index_(index), caption_(caption), groupCaptions_(groupCaptions)
 {
     setObjectName(captionObjectName(QStringLiteral("ts"), caption));
     auto *outer = new QHBoxLayout(this);
@@ -135,7 +135,7 @@ QList<ToolPage *> buildToolPages(QTabWidget *pageControl)
         QStringList fields = splitter.FieldList();
         const QString caption = fields.takeFirst();
         auto *page = new ToolPage(i, caption, fields, pageControl);
-        pageControl->addTab(page, QString());
+        pageControl->addTab(page, caption);
         pages << page;
     }
     return pages;
