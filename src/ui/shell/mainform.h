@@ -111,6 +111,9 @@ public:
     // The window's part of recovering from a failed operation (KomUitDeFout's recovery): status
     // cleared, the snapshot put back when asked, Browse mode, the counter updated.
     void recoverAfterFailure(bool restoreSnapshot);
+    // Puts the undo snapshot taken before an operation back (after Stop or a failure); the
+    // grid holds its repaints meanwhile and is rebuilt when the snapshot was there.
+    void restoreOperationSnapshot();
 
     // ---- Separators ----
     QString GetSeparator() const;

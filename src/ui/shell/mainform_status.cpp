@@ -113,14 +113,18 @@ OperationOutcome TMainForm::runOperation(const OperationSpec &request,
 void TMainForm::recoverAfterFailure(bool restoreSnapshot)
 {
     SetStatusbar(2);
-    if (restoreSnapshot) {
-        emit gridUpdateStarted();
-        if (document_.restoreSnapshot())
-            emit documentRestored();
-        emit gridUpdateFinished();
-    }
+    if (restoreSnapshot)
+        restoreOperationSnapshot();
     SetdbMode(dbmBrowse);
     SetCount(qint64(document_.lineCount()));
+}
+
+void TMainForm::restoreOperationSnapshot()
+{
+    emit gridUpdateStarted();
+    if (document_.restoreSnapshot())
+        emit documentRestored();
+    emit gridUpdateFinished();
 }
 
 // ---- Separators ----

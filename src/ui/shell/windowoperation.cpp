@@ -101,10 +101,7 @@ OperationOutcome WindowOperation::finish()
         // The snapshot also brings back the changed flag the document had before the
         // operation, so edits that were never saved keep their exit question.
         if (snapshotTaken_) {
-            emit form_.gridUpdateStarted();
-            if (document.restoreSnapshot())
-                emit form_.documentRestored();
-            emit form_.gridUpdateFinished();
+            form_.restoreOperationSnapshot();
             emit form_.columnListsChanged();
             form_.SetCount(qint64(document.lineCount()));
         }
