@@ -25,8 +25,10 @@ public:
 
     // Puts fileName on top (an earlier entry of the same name goes).
     void addToTop(const QString &fileName);
+    // The whole list at once, newest first: duplicates and empty names are left out and the
+    // list is cut to maxItems, as putting the names on top one by one from the oldest would.
+    void setItems(const QStringList &fileNames);
     void remove(const QString &fileName);
-    void clear();
 
     // The menu entry of a file; nullptr when the list does not hold it.
     QAction *actionFor(const QString &fileName) const;
