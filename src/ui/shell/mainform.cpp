@@ -11,6 +11,8 @@
 #include "grid/gridcontroller.h"
 #include "windows/errorform.h"
 
+#include "common/textutil.h"
+
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -123,8 +125,8 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
       commandLineFile_(startup.commandLineFile)
 {
     setObjectName(QStringLiteral("MainForm"));
-    if (!programFolder_.isEmpty() && !programFolder_.endsWith(QLatin1Char('/')))
-        programFolder_ += QLatin1Char('/');
+    if (!programFolder_.isEmpty())
+        programFolder_ = withSlash(programFolder_);
     if (startup.prompter) {
         prompter_ = startup.prompter;
     } else {

@@ -47,7 +47,7 @@ void TMainForm::setGridCountProvider(std::function<GridCountInfo()> provider)
 
 void TMainForm::SetCount(qint64 count)
 {
-    const GridCountInfo info = gridCount_ ? gridCount_() : GridCountInfo{};
+    const GridCountInfo info = gridCountInfo();
     RowColCount->setText(countText(count, info.columns, info.selectedRows, info.currentRow));
 }
 

@@ -43,7 +43,6 @@ void TMainForm::FormCreate()
     document_.setChanged(false);
     VersionLabel->setText(versionText());
     RowColCount->clear();
-    ShowSpecialPaths1->setVisible(false);
     FillNavigation(TreeView1);
     starting_ = false;
     // The command-line file (or the last used one) opens once the window is set up, so
@@ -65,7 +64,6 @@ void TMainForm::fillToolPages()
     connect(separatorChooser_, &SeparatorChooser::choiceClicked, this, &TMainForm::RBCommaClick);
     connect(separatorChooser_->otherField(), &QLineEdit::textEdited, this,
             [this] { sbSeparator->setText(separatorChooser_->statusText()); });
-    sbSeparator->setText(QStringLiteral("Comma"));
 }
 
 void TMainForm::FillNavigation(QTreeWidget *tree)
