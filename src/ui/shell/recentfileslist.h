@@ -16,10 +16,8 @@ class RecentFilesList : public QObject
 public:
     explicit RecentFilesList(QMenu *menu, QObject *parent = nullptr);
 
-    QMenu *menu() const { return menu_; }
     QStringList items() const { return items_; }
 
-    int maxItems() const { return maxItems_; }
     // The list is cut from its end when it is longer.
     void setMaxItems(int value);
 

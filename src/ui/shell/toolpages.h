@@ -47,10 +47,8 @@ class ToolPage : public QWidget
     Q_OBJECT
 
 public:
-    ToolPage(int index, const QString &caption, const QStringList &groupCaptions,
-             QWidget *parent = nullptr);
+    ToolPage(const QString &caption, const QStringList &groupCaptions, QWidget *parent = nullptr);
 
-    int index() const { return index_; }
     QString caption() const { return caption_; }
     // The captions of the groups the page was made with, as its text names them (the group
     // boxes may be retitled later, and pages may gain groups the text does not name).
@@ -70,7 +68,6 @@ public:
 private:
     QGroupBox *newGroup(const QString &caption);
 
-    int index_;
     QString caption_;
     QStringList groupCaptions_;
     QList<QGroupBox *> groups_;

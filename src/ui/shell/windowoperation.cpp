@@ -9,7 +9,7 @@
 WindowOperation::WindowOperation(TMainForm &form, const OperationSpec &request) : form_(form), spec_(request)
 {
     clock_.start();
-    form_.SetdbMode(spec_.mode);
+    form_.SetdbMode(dbmBusy);
     form_.setStopFlag(false);
     if (spec_.snapshot == Snapshot::Take) {
         form_.document().StoreListview();

@@ -64,11 +64,6 @@ struct OperationSpec
         elapsedPrefix = prefix;
         return *this;
     }
-    OperationSpec &inMode(TDBmode m)
-    {
-        mode = m;
-        return *this;
-    }
     OperationSpec &withErrorList(ErrorListUse use)
     {
         errorList = use;
@@ -81,7 +76,6 @@ struct OperationSpec
     MarksChanged marksChanged = MarksChanged::Yes;
     ColumnsChange columns = ColumnsChange::No;
     QString elapsedPrefix; // e.g. "changed in: "; empty: the elapsed time is not shown
-    TDBmode mode = dbmBusy;
     ErrorListUse errorList = ErrorListUse::Report;
 };
 
@@ -116,20 +110,16 @@ public:
     void addError(const QString &line) override;
     Prompter &prompter() override;
 
-    // Lets the window handle its pending events now (for steps that are not records).
-    void pumpEvents();
-
     // The end steps; after Stop also the stop message and the snapshot put back.
     OperationOutcome finish();
     // The end after an unexpected failure: KomUitDeFout, which restores the snapshot.
     void fail();
 
-    bool stopped() const { return stopped_; }
     int errorCount() const { return errorCount_; }
-    qint64 elapsedMs() const { return clock_.elapsed(); }
-    int lastPercent() const { return lastPercent_; }
 
 private:
+    // Lets the window handle its pending events now.
+    void pumpEvents();
     void restoreCursor();
 
     TMainForm &form_;
