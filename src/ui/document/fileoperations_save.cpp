@@ -159,7 +159,7 @@ bool FileOperations::rebuildAndWrite(const QString &fileName, const QString &cho
     bool written = false;
     bool replaced = false;
     form_.runOperation(
-        OperationSpec(QStringLiteral(" saving file ..."))
+        OperationRequest(QStringLiteral(" saving file ..."))
             .withSnapshot(Snapshot::None)
             .withMarksChanged(MarksChanged::No),
         [&](WindowOperation &op) {

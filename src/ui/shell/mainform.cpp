@@ -35,7 +35,7 @@
 namespace {
 
 // One command of the window: its name, texts, shortcut and when it may be used.
-struct ActionSpec
+struct ActionEntry
 {
     QAction *TMainForm::*member;
     const char *name;
@@ -48,7 +48,7 @@ struct ActionSpec
 
 constexpr int kNoIcon = -1;
 
-const ActionSpec kActions[] = {
+const ActionEntry kActions[] = {
     {&TMainForm::ActNewFile, "ActNewFile", "&New ...", "Create a new CSV File", "Ctrl+N",
      EnableRule::NotSorting, QStyle::SP_FileIcon},
     {&TMainForm::ActNewFromClipboard, "ActNewFromClipboard", "New from Clipboard",
@@ -178,7 +178,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::createActions()
 {
-    for (const ActionSpec &entry : kActions) {
+    for (const ActionEntry &entry : kActions) {
         QAction *action = newAction(this, QString::fromLatin1(entry.name),
                                     QString::fromUtf8(entry.caption), QString::fromUtf8(entry.hint));
         if (*entry.shortcut)

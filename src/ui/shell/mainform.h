@@ -104,7 +104,7 @@ public:
     // ---- Long operations ----
     // Runs body under the long-operation protocol; a failure escaping body is reported by
     // KomUitDeFout and the window returns to Browse.
-    OperationOutcome runOperation(const OperationSpec &request,
+    OperationOutcome runOperation(const OperationRequest &request,
                                   const std::function<void(WindowOperation &)> &body);
     // The error list every operation reports its faulty records to; the text window is its view.
     ErrorList &errorList() { return errorList_; }

@@ -97,7 +97,7 @@ void TMainForm::updateDocumentIdentity()
 
 // ---- Long operations ----
 
-OperationOutcome TMainForm::runOperation(const OperationSpec &request,
+OperationOutcome TMainForm::runOperation(const OperationRequest &request,
                                          const std::function<void(WindowOperation &)> &body)
 {
     WindowOperation operation(*this, request);

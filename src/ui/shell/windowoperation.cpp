@@ -6,20 +6,21 @@
 #include <QApplication>
 #include <QProgressBar>
 
-WindowOperation::WindowOperation(TMainForm &form, const OperationSpec &request) : form_(form), spec_(request)
+WindowOperation::WindowOperation(TMainForm &form, const OperationRequest &request)
+    : form_(form), request_(request)
 {
     clock_.start();
     form_.SetdbMode(dbmBusy);
     form_.setStopFlag(false);
-    if (spec_.snapshot == Snapshot::Take) {
+    if (request_.snapshot == Snapshot::Take) {
         form_.document().StoreListview();
         snapshotTaken_ = true;
     }
-    form_.SetStatusbar(1, spec_.statusText);
+    form_.SetStatusbar(1, request_.statusText);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cursorSet_ = true;
     emit form_.gridUpdateStarted();
-    if (spec_.errorList == ErrorListUse::Report)
+    if (request_.errorList == ErrorListUse::Report)
         form_.errorList().operationStarted();
 }
 
@@ -86,18 +87,18 @@ OperationOutcome WindowOperation::finish()
     form_.SetCount(qint64(document.lineCount()));
     form_.SetStatusbar(2);
     emit form_.gridUpdateFinished();
-    if (spec_.columns == ColumnsChange::Maybe)
+    if (request_.columns == ColumnsChange::Maybe)
         emit form_.columnListsChanged();
-    if (spec_.marksChanged == MarksChanged::Yes)
+    if (request_.marksChanged == MarksChanged::Yes)
         document.setChanged(true);
     form_.SetdbMode(dbmBrowse);
     restoreCursor();
-    if (!spec_.elapsedPrefix.isEmpty())
-        form_.showElapsed(spec_.elapsedPrefix, clock_.elapsed());
+    if (!request_.elapsedPrefix.isEmpty())
+        form_.showElapsed(request_.elapsedPrefix, clock_.elapsed());
 
     if (stopped_) {
-        if (!spec_.stopMessage.isEmpty())
-            form_.prompter().information(spec_.stopMessage);
+        if (!request_.stopMessage.isEmpty())
+            form_.prompter().information(request_.stopMessage);
         // The snapshot also brings back the changed flag the document had before the
         // operation, so edits that were never saved keep their exit question.
         if (snapshotTaken_) {
@@ -106,7 +107,7 @@ OperationOutcome WindowOperation::finish()
             form_.SetCount(qint64(document.lineCount()));
         }
     }
-    if (spec_.errorList == ErrorListUse::Report)
+    if (request_.errorList == ErrorListUse::Report)
         form_.errorList().operationFinished(document.fileName());
     return stopped_ ? OperationOutcome::Stopped : OperationOutcome::Finished;
 }

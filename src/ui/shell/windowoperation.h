@@ -37,34 +37,34 @@ enum class ErrorListUse
 };
 
 // What one long operation says about itself; everything else is the same for all of them.
-// OperationSpec(" adding column ...", "Stopped by User").columnsMayChange().timed("changed in: ")
-struct OperationSpec
+// OperationRequest(" adding column ...", "Stopped by User").columnsMayChange().timed("changed in: ")
+struct OperationRequest
 {
-    explicit OperationSpec(const QString &status, const QString &stop = QString())
+    explicit OperationRequest(const QString &status, const QString &stop = QString())
         : statusText(status), stopMessage(stop)
     {
     }
-    OperationSpec &withSnapshot(Snapshot s)
+    OperationRequest &withSnapshot(Snapshot s)
     {
         snapshot = s;
         return *this;
     }
-    OperationSpec &withMarksChanged(MarksChanged m)
+    OperationRequest &withMarksChanged(MarksChanged m)
     {
         marksChanged = m;
         return *this;
     }
-    OperationSpec &columnsMayChange()
+    OperationRequest &columnsMayChange()
     {
         columns = ColumnsChange::Maybe;
         return *this;
     }
-    OperationSpec &timed(const QString &prefix)
+    OperationRequest &timed(const QString &prefix)
     {
         elapsedPrefix = prefix;
         return *this;
     }
-    OperationSpec &withErrorList(ErrorListUse use)
+    OperationRequest &withErrorList(ErrorListUse use)
     {
         errorList = use;
         return *this;
@@ -100,7 +100,7 @@ public:
     static constexpr int kPumpIntervalMs = 50;
     static constexpr int kClockStride = 64;
 
-    WindowOperation(TMainForm &form, const OperationSpec &request);
+    WindowOperation(TMainForm &form, const OperationRequest &request);
     ~WindowOperation() override;
     WindowOperation(const WindowOperation &) = delete;
     WindowOperation &operator=(const WindowOperation &) = delete;
@@ -123,7 +123,7 @@ private:
     void restoreCursor();
 
     TMainForm &form_;
-    OperationSpec spec_;
+    OperationRequest request_;
     QElapsedTimer clock_;
     qint64 lastPumpMs_ = 0;
     int sinceClock_ = 0;
