@@ -320,12 +320,17 @@ void FileOperations::BtnOpenFileClick()
     if (!chosen || chosen->path.isEmpty())
         return;
     emit storeColumnWidths();
-    resetStartRow();
     emit forgetCopiedRecords();
-    form_.SetdbMode(dbmLoad);
     rememberDialog(FileDialogMemory::Kind::Open, *chosen);
-    DoeMRU(chosen->path);
-    LoadCSV(chosen->path, true);
+    openChosenFile(chosen->path);
+}
+
+void FileOperations::openChosenFile(const QString &fileName)
+{
+    resetStartRow();
+    DoeMRU(fileName);
+    form_.SetdbMode(dbmLoad);
+    LoadCSV(fileName, true);
     finishLoadMode();
 }
 
@@ -410,11 +415,7 @@ void FileOperations::dropFiles(const QStringList &paths)
     // A document still open here kept its unsaved changes: it stays.
     if (document().loaded() && document().ldbChanged())
         return;
-    resetStartRow();
-    DoeMRU(file);
-    form_.SetdbMode(dbmLoad);
-    LoadCSV(file, true);
-    finishLoadMode();
+    openChosenFile(file);
 }
 
 void FileOperations::openNamedFile(const QString &fileName)
@@ -424,11 +425,7 @@ void FileOperations::openNamedFile(const QString &fileName)
         prompter().error(QStringLiteral("Error with loading ") + fileName);
         return;
     }
-    resetStartRow();
-    DoeMRU(*target);
-    form_.SetdbMode(dbmLoad);
-    LoadCSV(*target, true);
-    finishLoadMode();
+    openChosenFile(*target);
 }
 
 // ---- start row ----

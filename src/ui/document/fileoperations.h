@@ -145,7 +145,8 @@ private:
     void rememberDialog(FileDialogMemory::Kind kind, const FileDialogResult &chosen) const;
     bool operationRunning() const;
     bool acceptsDrops() const;
-    // Opens a chosen file the way the open dialog and a dropped file do once it is chosen.
+    // Opens a chosen file the way the open dialog, a dropped file and the command line do
+    // once it is chosen: start row reset, on top of the recent files, loaded.
     void openChosenFile(const QString &fileName);
     void updateProgramTitle(const QString &fileName);
     void showEncodingLabel(const QString &text);
