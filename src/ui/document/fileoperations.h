@@ -88,7 +88,7 @@ public:
     bool SaveCSV(const QString &fileName);
     // The document writer: lines (with the lines above the start row in front) in the write
     // encoding. Other parts write their own lists through it too.
-    bool WriteCSV2Disk(const QString &fileName, const LineStore &lines, QString *error = nullptr);
+    bool WriteCSV2Disk(const QString &fileName, const LineStore &lines);
     // "Save changes?" when the document holds unsaved changes; Yes saves. False when the
     // user chose to save and the save did not happen (it failed or its dialog was
     // cancelled): whatever would replace the document must not go on then.
@@ -154,8 +154,8 @@ private:
     // Moves the file to its backup name when backups are on; false (after telling the
     // user) when that fails, so the save must not happen.
     bool makeBackup(const QString &fileName);
-    // Puts the backup of the current save back; false (after telling the user) on failure.
-    bool restoreBackup(const QString &fileName);
+    // Puts the backup of the current save back; tells the user when that fails.
+    void restoreBackup(const QString &fileName);
     // Rebuilds the lines for the chosen separator and writes them; the declined flag says
     // nothing was written because the user answered No or pressed Stop.
     bool rebuildAndWrite(const QString &fileName, const QString &chosenSeparator, bool &declined);
@@ -171,5 +171,4 @@ private:
     QString programTitle_;
     QString pendingBackup_; // the backup made for the save under way
     bool rebuildRequest_ = false;
-    bool reloading_ = false;
 };

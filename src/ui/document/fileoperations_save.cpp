@@ -76,15 +76,13 @@ bool FileOperations::makeBackup(const QString &fileName)
     return false;
 }
 
-bool FileOperations::restoreBackup(const QString &fileName)
+void FileOperations::restoreBackup(const QString &fileName)
 {
     if (pendingBackup_.isEmpty())
-        return true;
+        return;
     const QString backup = std::exchange(pendingBackup_, QString());
-    if (RestoreBackUp(backup, fileName))
-        return true;
-    prompter().error(QStringLiteral("Unable to restore backup file"));
-    return false;
+    if (!RestoreBackUp(backup, fileName))
+        prompter().error(QStringLiteral("Unable to restore backup file"));
 }
 
 int FileOperations::columnCount() const
@@ -139,8 +137,7 @@ bool FileOperations::SaveCSV(const QString &fileName)
         return written;
     }
 
-    QString error;
-    const bool written = WriteCSV2Disk(fileName, doc.lines(), &error);
+    const bool written = WriteCSV2Disk(fileName, doc.lines());
     if (!written)
         restoreBackup(fileName);
     finishSave(fileName, written, wasChanged, clock.elapsed());
@@ -206,7 +203,7 @@ void FileOperations::finishSave(const QString &fileName, bool written, bool chan
     pendingBackup_.clear();
 }
 
-bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lines, QString *error)
+bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lines)
 {
     Document &doc = document();
     const TextEncoding encoding = writeEncoding();
@@ -214,7 +211,7 @@ bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lin
     // The lines above the start row go back in front of whatever is written here.
     const LineStore *front = doc.linesSkipped() ? &doc.skippedLines() : nullptr;
     const bool written =
-        WriteLinesEncoded(fileName, {front, &lines}, encoding, withMark, *ansiCodePage(), error);
+        WriteLinesEncoded(fileName, {front, &lines}, encoding, withMark, *ansiCodePage());
     if (written)
         doc.setEncoding(encoding);
     if (&lines == &doc.lines())
