@@ -238,7 +238,6 @@ void FileOperations::BtnCloseFileClick()
     emit documentClosed();
     form_.forgetLastCheckReport();
     form_.textForm().clearErrorLines();
-    emit form_.columnListsChanged();
     // The lines go too: nothing can reach them once the document is closed, and an empty
     // window is what pasting into an empty window looks for.
     document().clear();
