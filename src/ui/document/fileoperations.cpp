@@ -238,26 +238,23 @@ LoadStatus FileOperations::LoadCSV(const QString &fileName, bool detect)
     QApplication::restoreOverrideCursor();
 
     Document &doc = document();
+    if (outcome.status != LoadStatus::Failed) {
+        // A file that was read, even one found empty, gives the next write its encoding.
+        setWriteEncoding(text.encoding);
+        showEncodingLabel(encodingStatusText(text.encoding, text.decoder, ansi->number()));
+    }
     switch (outcome.status) {
     case LoadStatus::Failed:
         prompter().error(QStringLiteral("Error with loading ") + fileName);
         break;
     case LoadStatus::Empty:
-        setWriteEncoding(text.encoding);
-        showEncodingLabel(encodingStatusText(text.encoding, text.decoder, ansi->number()));
         prompter().warning(QStringLiteral("File is empty"));
-        doc.clear();
-        emit documentClosed();
-        form_.SetCount(0);
-        autoSave_->stop();
-        updateProgramTitle(QString());
+        dropDocument();
         break;
     case LoadStatus::Ok: {
         doc.adopt(std::move(text));
         doc.setLoaded(true);
         applyAutoSaveSettings();
-        setWriteEncoding(doc.encoding());
-        showEncodingLabel(encodingStatusText(doc.encoding(), doc.decoder(), ansi->number()));
         if (detect && form_.detectSeparator()) {
             if (const std::optional<QString> found = DetectSeparator(doc.lines().front()))
                 form_.SetSeparator(*found);

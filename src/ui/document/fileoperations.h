@@ -149,6 +149,9 @@ private:
     // once it is chosen: start row reset, on top of the recent files, loaded.
     void openChosenFile(const QString &fileName);
     void updateProgramTitle(const QString &fileName);
+    // The window without a document, as closing it or loading an empty file leaves it: no
+    // grid, no lines, no counter, no auto-save, the program title without a file name.
+    void dropDocument();
     void showEncodingLabel(const QString &text);
     int columnCount() const;
     // Moves the file to its backup name when backups are on; false (after telling the

@@ -235,18 +235,23 @@ void FileOperations::BtnCloseFileClick()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit storeColumnWidths();
-    emit documentClosed();
+    dropDocument();
     form_.forgetLastCheckReport();
     form_.textForm().clearErrorLines();
+    form_.SetdbMode(dbmInactive);
+    showEncodingLabel(QString());
+    QApplication::restoreOverrideCursor();
+}
+
+void FileOperations::dropDocument()
+{
+    emit documentClosed();
     // The lines go too: nothing can reach them once the document is closed, and an empty
     // window is what pasting into an empty window looks for.
     document().clear();
-    form_.SetdbMode(dbmInactive);
     form_.SetCount(0);
-    showEncodingLabel(QString());
     autoSave_->stop();
     updateProgramTitle(QString());
-    QApplication::restoreOverrideCursor();
 }
 
 bool FileOperations::FormCloseQuery()
