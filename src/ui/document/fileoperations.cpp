@@ -13,7 +13,6 @@
 #include "document/separator.h"
 #include "document/shortcut.h"
 #include "settings/filedialogmemory.h"
-#include "settings/tinifile.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -501,19 +500,13 @@ void FileOperations::showEncodingLabel(const QString &text)
 
 void FileOperations::BtnSetEncodingClick()
 {
-    const QString ini = form_.settingsLocation().iniFileName();
     TEncodeForm dialog(&form_);
-    {
-        const TIniFile file(ini);
-        dialog.move(AppSettings::readInt(file, Key::EncLeft), AppSettings::readInt(file, Key::EncTop));
-    }
+    dialog.move(form_.storedDialogPosition(Key::EncLeft, Key::EncTop));
     dialog.preselect(writeEncoding());
     // OK ticks the menu item only: the status bar label keeps its text.
     if (dialog.exec() == QDialog::Accepted)
         setWriteEncoding(dialog.selected());
-    TIniFile file(ini);
-    AppSettings::writeKey(file, Key::EncTop, dialog.closedAt().y());
-    AppSettings::writeKey(file, Key::EncLeft, dialog.closedAt().x());
+    form_.storeDialogPosition(Key::EncLeft, Key::EncTop, dialog.closedAt());
 }
 
 std::shared_ptr<const CodePage> FileOperations::ansiCodePage() const

@@ -184,6 +184,10 @@ public:
     void SaveProperties();
     void Portable1Click();
     void ViewPathforIniFiles1Click();
+    // Where a dialog of the window was last closed, under its own two keys of the settings
+    // file (the separator dialog: SepLeft and SepTop).
+    QPoint storedDialogPosition(Key left, Key top) const;
+    void storeDialogPosition(Key left, Key top, QPoint pos);
 
     // The commands, named as the program names them.
     QAction *ActNewFile = nullptr;
@@ -297,8 +301,6 @@ private:
     void FormCreate();
     void LoadProperties();
     void showPortable();
-    QPoint storedSepFormPosition() const;
-    void storeSepFormPosition(QPoint pos);
     void FormKeyUp(QKeyEvent *event);
     void updateDocumentIdentity();
     void moveTraveller(QWidget *widget, ToolPage *to);

@@ -160,9 +160,9 @@ void TMainForm::setDetectSeparator(bool on)
 void TMainForm::DoeSetSep()
 {
     TSepForm form(this);
-    form.move(storedSepFormPosition());
+    form.move(storedDialogPosition(Key::SepLeft, Key::SepTop));
     form.preselect(GetSeparatorForIni());
     if (form.exec() == QDialog::Accepted)
         SetSeparator(form.separator());
-    storeSepFormPosition(form.closedAt());
+    storeDialogPosition(Key::SepLeft, Key::SepTop, form.closedAt());
 }
