@@ -7,7 +7,7 @@
 
 #include "document/backup.h"
 #include "document/document.h"
-#include "document/newcsv.h"
+#include "document/fieldcounter.h"
 #include "document/saverebuild.h"
 #include "document/textwriter.h"
 #include "settings/writersettings.h"
@@ -94,11 +94,7 @@ int FileOperations::columnCount() const
     const Document &doc = document();
     if (doc.lineCount() == 0)
         return 0;
-    TNewCSV splitter;
-    splitter.setDQUtf8("\"");
-    splitter.setSeparatorUtf8(doc.separatorUtf8());
-    splitter.SetSourceString(doc.lines().front());
-    return splitter.FieldCount();
+    return int(FieldCounter(doc.separatorUtf8(), "\"").count(doc.lines().front()));
 }
 
 bool FileOperations::SaveCSV(const QString &fileName)
