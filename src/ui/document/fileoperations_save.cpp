@@ -203,11 +203,10 @@ bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lin
 {
     Document &doc = document();
     const TextEncoding encoding = writeEncoding();
-    const bool withMark = !byteOrderMark(encoding).empty();
     // The lines above the start row go back in front of whatever is written here.
     const LineStore *front = doc.linesSkipped() ? &doc.skippedLines() : nullptr;
-    const bool written =
-        WriteLinesEncoded(fileName, {front, &lines}, encoding, withMark, *ansiCodePage());
+    // Every encoding gets its byte order mark; the ones without a mark have an empty one.
+    const bool written = WriteLinesEncoded(fileName, {front, &lines}, encoding, true, *ansiCodePage());
     if (written)
         doc.setEncoding(encoding);
     if (&lines == &doc.lines())
