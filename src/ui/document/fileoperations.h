@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Document;
 class LineStore;
@@ -84,8 +85,10 @@ public:
     void BtnSaveFileClick();
     void savefileasClick();
     // Writes the document to fileName (rebuilding every line when the separator changed or
-    // the quoting options ask for it). True when the file was written.
-    bool SaveCSV(const QString &fileName);
+    // the quoting options ask for it). backup is the backup made of the file for this save
+    // (empty: none); it goes back in place when nothing was written. True when the file
+    // was written.
+    bool SaveCSV(const QString &fileName, const QString &backup);
     // The document writer: lines (with the lines above the start row in front) in the write
     // encoding. Other parts write their own lists through it too.
     bool WriteCSV2Disk(const QString &fileName, const LineStore &lines);
@@ -154,11 +157,13 @@ private:
     void dropDocument();
     void showEncodingLabel(const QString &text);
     int columnCount() const;
-    // Moves the file to its backup name when backups are on; false (after telling the
-    // user) when that fails, so the save must not happen.
-    bool makeBackup(const QString &fileName);
-    // Puts the backup of the current save back; tells the user when that fails.
-    void restoreBackup(const QString &fileName);
+    // Moves the file to its backup name when backups are on and gives that name (empty when
+    // they are off); nullopt (after telling the user) when that fails, so the save must not
+    // happen.
+    std::optional<QString> makeBackup(const QString &fileName);
+    // Puts the backup made for a save (if any) back to fileName; tells the user when that
+    // fails.
+    void restoreBackup(const QString &backup, const QString &fileName);
     // Rebuilds the lines for the chosen separator and writes them; the declined flag says
     // nothing was written because the user answered No or pressed Stop.
     bool rebuildAndWrite(const QString &fileName, const QString &chosenSeparator, bool &declined);
@@ -172,6 +177,5 @@ private:
     QTimer *autoSave_ = nullptr;
     RecentFiles *recent_ = nullptr;
     QString programTitle_;
-    QString pendingBackup_; // the backup made for the save under way
     bool rebuildRequest_ = false;
 };

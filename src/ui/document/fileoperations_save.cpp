@@ -28,8 +28,8 @@ void FileOperations::BtnSaveFileClick()
         return;
     }
     const QString fileName = doc.fileName();
-    if (makeBackup(fileName))
-        SaveCSV(fileName);
+    if (const std::optional<QString> backup = makeBackup(fileName))
+        SaveCSV(fileName, *backup);
 }
 
 void FileOperations::savefileasClick()
@@ -48,40 +48,36 @@ void FileOperations::savefileasClick()
         return;
     const QString fileName = chosen->path;
     form_.SetdbMode(dbmSave);
-    pendingBackup_.clear();
-    if (QFileInfo::exists(fileName) && !makeBackup(fileName)) {
+    const std::optional<QString> backup =
+        QFileInfo::exists(fileName) ? makeBackup(fileName) : std::optional<QString>(QString());
+    if (!backup) {
         form_.SetdbMode(dbmBrowse);
         return;
     }
     rememberDialog(FileDialogMemory::Kind::Save, *chosen);
     DoeMRU(fileName);
-    SaveCSV(fileName);
+    SaveCSV(fileName, *backup);
     form_.SetdbMode(dbmBrowse);
 }
 
-bool FileOperations::makeBackup(const QString &fileName)
+std::optional<QString> FileOperations::makeBackup(const QString &fileName)
 {
-    pendingBackup_.clear();
     QString backup;
     switch (MaakBackUp(fileName, form_.settings().intValue(Key::iNumberOfBackUps), &backup)) {
     case BackupResult::NotWanted:
-        return true;
+        return QString();
     case BackupResult::Made:
-        pendingBackup_ = backup;
-        return true;
+        return backup;
     case BackupResult::Failed:
         break;
     }
     prompter().error(QStringLiteral("Unable to create backup file"));
-    return false;
+    return std::nullopt;
 }
 
-void FileOperations::restoreBackup(const QString &fileName)
+void FileOperations::restoreBackup(const QString &backup, const QString &fileName)
 {
-    if (pendingBackup_.isEmpty())
-        return;
-    const QString backup = std::exchange(pendingBackup_, QString());
-    if (!RestoreBackUp(backup, fileName))
+    if (!backup.isEmpty() && !RestoreBackUp(backup, fileName))
         prompter().error(QStringLiteral("Unable to restore backup file"));
 }
 
@@ -97,7 +93,7 @@ int FileOperations::columnCount() const
     return int(FieldCounter(doc.separatorUtf8(), "\"").count(doc.lines().front()));
 }
 
-bool FileOperations::SaveCSV(const QString &fileName)
+bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
 {
     QElapsedTimer clock;
     clock.start();
@@ -115,16 +111,15 @@ bool FileOperations::SaveCSV(const QString &fileName)
             // Nothing was written and the lines are as they were: the file goes back to its
             // place, the separator choice back to the lines' own, and the document keeps its
             // unsaved changes (a reload from the file would throw them away).
-            restoreBackup(fileName);
+            restoreBackup(backup, fileName);
             form_.SetSeparator(doc.separator());
             form_.SetStatusbar(2);
             form_.SetdbMode(dbmBrowse);
             QApplication::restoreOverrideCursor();
-            pendingBackup_.clear();
             return false;
         }
         if (!written) {
-            restoreBackup(fileName);
+            restoreBackup(backup, fileName);
             prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') +
                                fileName);
         }
@@ -135,7 +130,7 @@ bool FileOperations::SaveCSV(const QString &fileName)
 
     const bool written = WriteCSV2Disk(fileName, doc.lines());
     if (!written)
-        restoreBackup(fileName);
+        restoreBackup(backup, fileName);
     finishSave(fileName, written, wasChanged, clock.elapsed());
     if (!written)
         prompter().error(QStringLiteral("Unable to save file "));
@@ -196,7 +191,6 @@ void FileOperations::finishSave(const QString &fileName, bool written, bool chan
     form_.UpdateActions();
     QApplication::restoreOverrideCursor();
     form_.showElapsed(QStringLiteral("saved in: "), elapsedMs);
-    pendingBackup_.clear();
 }
 
 bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lines)
