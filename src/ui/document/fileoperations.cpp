@@ -276,15 +276,20 @@ void FileOperations::finishLoadMode()
 void FileOperations::updateProgramTitle(const QString &fileName)
 {
     const AppSettings &settings = form_.settings();
-    programTitle_ = QStringLiteral("TabvoU");
+    QString title = QStringLiteral("TabvoU");
     if (!fileName.isEmpty() && settings.boolValue(Key::lFilenameVisTaskbar)) {
-        programTitle_ +=
+        title +=
             QStringLiteral(": ") +
             (settings.boolValue(Key::lFilenameVisTaskbarFP) ? fileName : QFileInfo(fileName).fileName());
     }
     // Task bars here list windows by their caption, which names the file already; the
     // program's own title goes where a window list looks for an iconified window's name.
-    form_.setWindowIconText(programTitle_);
+    form_.setWindowIconText(title);
+}
+
+QString FileOperations::programTitle() const
+{
+    return form_.windowIconText();
 }
 
 FileDialogRequest FileOperations::dialogRequest(FileDialogMemory::Kind kind, const QString &title) const

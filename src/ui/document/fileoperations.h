@@ -120,7 +120,8 @@ public:
     void applyMaxFiles();
 
     // The title the task bar shows for the program ("TabvoU", or with the file's name).
-    QString programTitle() const { return programTitle_; }
+    // It is kept as the window's icon text.
+    QString programTitle() const;
 
 signals:
     // The current document is about to make room for another file or be closed: the grid
@@ -176,6 +177,5 @@ private:
     QActionGroup *encodeGroup_ = nullptr;
     QTimer *autoSave_ = nullptr;
     RecentFiles *recent_ = nullptr;
-    QString programTitle_;
     bool rebuildRequest_ = false;
 };
