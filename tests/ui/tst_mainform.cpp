@@ -356,11 +356,22 @@ void TestMainForm::separatorGroupVisitsSavePage()
     QWidget *home = button->parentWidget();
     const int homeIndex = form.toolPage(tpStartAndItemEdit)->groupRow()->indexOf(button);
     QVERIFY(form.toolPage(tpStartAndItemEdit)->isAncestorOf(button));
+    // The lone button stands at the top of the row wherever it is; the group fills the height.
+    auto alignmentIn = [](ToolPage *page, QWidget *w) {
+        QHBoxLayout *row = page->groupRow();
+        return row->itemAt(row->indexOf(w))->alignment();
+    };
+    QCOMPARE(alignmentIn(form.toolPage(tpStartAndItemEdit), button), Qt::Alignment(Qt::AlignTop));
     form.PageControl1->setCurrentIndex(tpSort);
     QVERIFY(form.toolPage(tpSort)->isAncestorOf(button));
+    QCOMPARE(alignmentIn(form.toolPage(tpSort), button), Qt::Alignment(Qt::AlignTop));
+    form.PageControl1->setCurrentIndex(tpSave);
+    QCOMPARE(alignmentIn(form.toolPage(tpSave), group), Qt::Alignment());
     form.PageControl1->setCurrentIndex(tpStartAndItemEdit);
     QCOMPARE(button->parentWidget(), home);
     QCOMPARE(form.toolPage(tpStartAndItemEdit)->groupRow()->indexOf(button), homeIndex);
+    QCOMPARE(alignmentIn(form.toolPage(tpStartAndItemEdit), button), Qt::Alignment(Qt::AlignTop));
+    QCOMPARE(alignmentIn(form.toolPage(tpStartAndItemEdit), group), Qt::Alignment());
 }
 
 void TestMainForm::tabPosition_data()

@@ -555,7 +555,7 @@ void TestMainGrid::stoppedOperationRebuildsTheGrid()
     bool frozen = false;
     QString shownInside;
     const OperationOutcome outcome = form.runOperation(
-        OperationSpec(QStringLiteral(" adding column ..."), QStringLiteral("Stopped by User"))
+        OperationRequest(QStringLiteral(" adding column ..."), QStringLiteral("Stopped by User"))
             .columnsMayChange(),
         [&](WindowOperation &op) {
             frozen = !view->updatesEnabled();
@@ -587,7 +587,7 @@ void TestMainGrid::failedOperationRebuildsTheGrid()
     TMainForm &form = f.start();
     showLines(form, {"a,b,c", "d,e,f"});
     TCSVListView *view = gridOf(form);
-    form.runOperation(OperationSpec(QStringLiteral(" deleting ...")), [&](WindowOperation &) {
+    form.runOperation(OperationRequest(QStringLiteral(" deleting ...")), [&](WindowOperation &) {
         form.document().lines().set(0, "only");
         form.document().lines().set(1, "one");
         form.PopulateListView(form.document().fileName(), form.document().lines().front());

@@ -53,6 +53,7 @@ private slots:
     void lengthFollowsMaxFiles();
     void startFillsBothLists_data();
     void startFillsBothLists();
+    void startLeavesOutDoublesAndBlanks();
     void clickingAFileThatIsGone();
     void clickingAFileOpensIt();
 };
@@ -134,6 +135,23 @@ void TestRecentFiles::startFillsBothLists()
     QCOMPARE(menuTexts(form.RecentFilesMenu).last(), f.path("y && z.csv"));
     // The stored list keeps the obsolete file until its next write.
     QCOMPARE(storedFiles(), (QStringList{x, gone, y}));
+}
+
+void TestRecentFiles::startLeavesOutDoublesAndBlanks()
+{
+    FilesFixture::presetOption("maxfiles", "5");
+    FilesFixture::presetOption("remobsolatefiles", "0");
+    FilesFixture f;
+    QStringList files;
+    for (const char *name : {"a.csv", "b.csv", "c.csv", "d.csv"})
+        files << f.write(name, "x\r\n");
+    const QString &a = files[0], &b = files[1], &c = files[2], &d = files[3];
+    // Five are kept; a name that comes again stays at its first, newest place.
+    storeFiles({a, "", b, a, c, d});
+    TMainForm &form = f.start();
+    const QStringList expected{a, b, c};
+    QCOMPARE(menuTexts(form.RecentFilesMenu), expected);
+    QCOMPARE(menuTexts(openDropDown(form)), expected);
 }
 
 void TestRecentFiles::clickingAFileThatIsGone()

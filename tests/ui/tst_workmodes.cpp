@@ -280,7 +280,7 @@ void TestWorkModes::escapeSetsStop()
     // Nothing running: the flag stays set until the next operation clears it at its start.
     fillDocument(form.document(), {"a"});
     bool seenAtStart = true;
-    form.runOperation(OperationSpec(" busy ...", "Stopped by User"),
+    form.runOperation(OperationRequest(" busy ...", "Stopped by User"),
                       [&](WindowOperation &op) { seenAtStart = op.stopRequested(); });
     QVERIFY(!seenAtStart);
     QVERIFY(f.prompter.messages().isEmpty());
@@ -303,8 +303,9 @@ void TestWorkModes::operationRunsToTheEnd()
     bool stopVisibleInside = false;
     bool exitEnabledInside = true;
     QString statusInside;
-    const OperationSpec request =
-        OperationSpec(" adding column ...", "Stopped by User").columnsMayChange().timed("changed in: ");
+    const OperationRequest request = OperationRequest(" adding column ...", "Stopped by User")
+                                         .columnsMayChange()
+                                         .timed("changed in: ");
     const OperationOutcome outcome = form.runOperation(request, [&](WindowOperation &op) {
         modeInside = form.dbMode();
         stopVisibleInside = !form.TBtnStop19->isHidden();
@@ -347,7 +348,7 @@ void TestWorkModes::stopDuringOperationRestoresDocument()
     form.SetdbMode(dbmBrowse);
     QSignalSpy restored(&form, &TMainForm::documentRestored);
     qint64 changedBeforeStop = 0;
-    const OperationSpec request(" adding column ...", "Stopped by User");
+    const OperationRequest request(" adding column ...", "Stopped by User");
     const OperationOutcome outcome = form.runOperation(request, [&](WindowOperation &op) {
         // Half-way the user presses Escape; the protocol sees it at its next event pumping.
         const qint64 total = qint64(form.document().lineCount());
@@ -384,7 +385,7 @@ void TestWorkModes::stopKeepsEarlierUnsavedChanges()
     fillDocument(form.document(), {"a", "b"});
     form.document().setChanged(true); // edited earlier, not saved
     form.SetdbMode(dbmBrowse);
-    form.runOperation(OperationSpec(" deleting ...", "Stopped by User"), [&](WindowOperation &op) {
+    form.runOperation(OperationRequest(" deleting ...", "Stopped by User"), [&](WindowOperation &op) {
         form.document().lines().set(0, "x");
         form.setStopFlag(true);
         QVERIFY(op.stopRequested());
@@ -402,7 +403,7 @@ void TestWorkModes::failureRestoresSnapshot()
     form.SetdbMode(dbmBrowse);
     QSignalSpy restored(&form, &TMainForm::documentRestored);
     const OperationOutcome outcome =
-        form.runOperation(OperationSpec(" splitting ...", "Stopped by User"), [&](WindowOperation &) {
+        form.runOperation(OperationRequest(" splitting ...", "Stopped by User"), [&](WindowOperation &) {
             form.document().lines().set(0, "half done");
             throw std::runtime_error("disk on fire");
         });
@@ -418,7 +419,7 @@ void TestWorkModes::failureRestoresSnapshot()
 
     // An operation without a snapshot has nothing to put back.
     f.prompter.script().clear();
-    form.runOperation(OperationSpec(" checking csv file ...").withSnapshot(Snapshot::None),
+    form.runOperation(OperationRequest(" checking csv file ...").withSnapshot(Snapshot::None),
                       [&](WindowOperation &) {
                           form.document().lines().set(1, "half done");
                           throw 42;
@@ -437,7 +438,7 @@ void TestWorkModes::errorListProtocol()
     fillDocument(form.document(), {"a", "b"});
     form.SetdbMode(dbmBrowse);
     auto run = [&] {
-        return form.runOperation(OperationSpec(" working ...", "Stopped by User"),
+        return form.runOperation(OperationRequest(" working ...", "Stopped by User"),
                                  [](WindowOperation &op) {
                                      op.addError(QStringLiteral("Row 2: b"));
                                      QCOMPARE(op.errorCount(), 1);
@@ -452,7 +453,7 @@ void TestWorkModes::errorListProtocol()
              QStringList({"clear", "add Row 2: b", "insert 0 Errors found in: data.csv", "show"}));
     // No faulty record: the list is emptied but not shown.
     view.calls.clear();
-    form.runOperation(OperationSpec(" working ..."), [](WindowOperation &) {});
+    form.runOperation(OperationRequest(" working ..."), [](WindowOperation &) {});
     QCOMPARE(view.calls, QStringList{"clear"});
     form.errorList().setView(nullptr);
 }
@@ -464,7 +465,7 @@ void TestWorkModes::singleRowReachesHundred()
     fillDocument(form.document(), {"only"});
     form.SetdbMode(dbmBrowse);
     int seen = -1;
-    form.runOperation(OperationSpec(" working ...", ""), [&](WindowOperation &op) {
+    form.runOperation(OperationRequest(" working ...", ""), [&](WindowOperation &op) {
         upperCaseLines(op, form.document());
         seen = form.ProgressBar1->value();
     });
@@ -479,7 +480,7 @@ void TestWorkModes::closeRefusedWhileBusy()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     bool closed = true;
-    form.runOperation(OperationSpec(" working ...", "Stopped by User"), [&](WindowOperation &op) {
+    form.runOperation(OperationRequest(" working ...", "Stopped by User"), [&](WindowOperation &op) {
         closed = form.close();
         QVERIFY(op.stopRequested());
     });

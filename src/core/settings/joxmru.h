@@ -36,10 +36,11 @@ public:
 
     // The folder of a file as the folder list keeps it, with a trailing separator.
     static QString folderOf(const QString &fileName);
-
-private:
+    // Puts item on top of list (an earlier entry of the same text goes) and cuts the list
+    // to maxItems when that is positive.
     static void moveToTop(QStringList &list, const QString &item, int maxItems);
 
+private:
     QStringList FFileItems;
     QStringList FFolderItems;
     int FMaxItems = 12;

@@ -54,8 +54,8 @@ void CheckOperations::runCheck(CheckMode mode)
     FileCheckResult result;
     // The check changes nothing it could undo: no snapshot, lines repaired before a Stop
     // stay repaired, and the document is marked changed only when lines were repaired.
-    const OperationSpec request =
-        OperationSpec(QStringLiteral(" checking csv file ..."), QStringLiteral("Stopped by user"))
+    const OperationRequest request =
+        OperationRequest(QStringLiteral(" checking csv file ..."), QStringLiteral("Stopped by user"))
             .withSnapshot(Snapshot::None)
             .withMarksChanged(MarksChanged::No)
             .withErrorList(ErrorListUse::None);

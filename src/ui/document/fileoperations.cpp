@@ -13,7 +13,6 @@
 #include "document/separator.h"
 #include "document/shortcut.h"
 #include "settings/filedialogmemory.h"
-#include "settings/tinifile.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -238,26 +237,23 @@ LoadStatus FileOperations::LoadCSV(const QString &fileName, bool detect)
     QApplication::restoreOverrideCursor();
 
     Document &doc = document();
+    if (outcome.status != LoadStatus::Failed) {
+        // A file that was read, even one found empty, gives the next write its encoding.
+        setWriteEncoding(text.encoding);
+        showEncodingLabel(encodingStatusText(text.encoding, text.decoder, ansi->number()));
+    }
     switch (outcome.status) {
     case LoadStatus::Failed:
         prompter().error(QStringLiteral("Error with loading ") + fileName);
         break;
     case LoadStatus::Empty:
-        setWriteEncoding(text.encoding);
-        showEncodingLabel(encodingStatusText(text.encoding, text.decoder, ansi->number()));
         prompter().warning(QStringLiteral("File is empty"));
-        doc.clear();
-        emit documentClosed();
-        form_.SetCount(0);
-        autoSave_->stop();
-        updateProgramTitle(QString());
+        dropDocument();
         break;
     case LoadStatus::Ok: {
         doc.adopt(std::move(text));
         doc.setLoaded(true);
         applyAutoSaveSettings();
-        setWriteEncoding(doc.encoding());
-        showEncodingLabel(encodingStatusText(doc.encoding(), doc.decoder(), ansi->number()));
         if (detect && form_.detectSeparator()) {
             if (const std::optional<QString> found = DetectSeparator(doc.lines().front()))
                 form_.SetSeparator(*found);
@@ -280,15 +276,20 @@ void FileOperations::finishLoadMode()
 void FileOperations::updateProgramTitle(const QString &fileName)
 {
     const AppSettings &settings = form_.settings();
-    programTitle_ = QStringLiteral("TabvoU");
+    QString title = QStringLiteral("TabvoU");
     if (!fileName.isEmpty() && settings.boolValue(Key::lFilenameVisTaskbar)) {
-        programTitle_ +=
+        title +=
             QStringLiteral(": ") +
             (settings.boolValue(Key::lFilenameVisTaskbarFP) ? fileName : QFileInfo(fileName).fileName());
     }
     // Task bars here list windows by their caption, which names the file already; the
     // program's own title goes where a window list looks for an iconified window's name.
-    form_.setWindowIconText(programTitle_);
+    form_.setWindowIconText(title);
+}
+
+QString FileOperations::programTitle() const
+{
+    return form_.windowIconText();
 }
 
 FileDialogRequest FileOperations::dialogRequest(FileDialogMemory::Kind kind, const QString &title) const
@@ -320,12 +321,17 @@ void FileOperations::BtnOpenFileClick()
     if (!chosen || chosen->path.isEmpty())
         return;
     emit storeColumnWidths();
-    resetStartRow();
     emit forgetCopiedRecords();
-    form_.SetdbMode(dbmLoad);
     rememberDialog(FileDialogMemory::Kind::Open, *chosen);
-    DoeMRU(chosen->path);
-    LoadCSV(chosen->path, true);
+    openChosenFile(chosen->path);
+}
+
+void FileOperations::openChosenFile(const QString &fileName)
+{
+    resetStartRow();
+    DoeMRU(fileName);
+    form_.SetdbMode(dbmLoad);
+    LoadCSV(fileName, true);
     finishLoadMode();
 }
 
@@ -410,11 +416,7 @@ void FileOperations::dropFiles(const QStringList &paths)
     // A document still open here kept its unsaved changes: it stays.
     if (document().loaded() && document().ldbChanged())
         return;
-    resetStartRow();
-    DoeMRU(file);
-    form_.SetdbMode(dbmLoad);
-    LoadCSV(file, true);
-    finishLoadMode();
+    openChosenFile(file);
 }
 
 void FileOperations::openNamedFile(const QString &fileName)
@@ -424,11 +426,7 @@ void FileOperations::openNamedFile(const QString &fileName)
         prompter().error(QStringLiteral("Error with loading ") + fileName);
         return;
     }
-    resetStartRow();
-    DoeMRU(*target);
-    form_.SetdbMode(dbmLoad);
-    LoadCSV(*target, true);
-    finishLoadMode();
+    openChosenFile(*target);
 }
 
 // ---- start row ----
@@ -507,19 +505,13 @@ void FileOperations::showEncodingLabel(const QString &text)
 
 void FileOperations::BtnSetEncodingClick()
 {
-    const QString ini = form_.settingsLocation().iniFileName();
     TEncodeForm dialog(&form_);
-    {
-        const TIniFile file(ini);
-        dialog.move(AppSettings::readInt(file, Key::EncLeft), AppSettings::readInt(file, Key::EncTop));
-    }
+    dialog.move(form_.storedDialogPosition(Key::EncLeft, Key::EncTop));
     dialog.preselect(writeEncoding());
     // OK ticks the menu item only: the status bar label keeps its text.
     if (dialog.exec() == QDialog::Accepted)
         setWriteEncoding(dialog.selected());
-    TIniFile file(ini);
-    AppSettings::writeKey(file, Key::EncTop, dialog.closedAt().y());
-    AppSettings::writeKey(file, Key::EncLeft, dialog.closedAt().x());
+    form_.storeDialogPosition(Key::EncLeft, Key::EncTop, dialog.closedAt());
 }
 
 std::shared_ptr<const CodePage> FileOperations::ansiCodePage() const

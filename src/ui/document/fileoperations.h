@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Document;
 class LineStore;
@@ -84,11 +85,13 @@ public:
     void BtnSaveFileClick();
     void savefileasClick();
     // Writes the document to fileName (rebuilding every line when the separator changed or
-    // the quoting options ask for it). True when the file was written.
-    bool SaveCSV(const QString &fileName);
+    // the quoting options ask for it). backup is the backup made of the file for this save
+    // (empty: none); it goes back in place when nothing was written. True when the file
+    // was written.
+    bool SaveCSV(const QString &fileName, const QString &backup);
     // The document writer: lines (with the lines above the start row in front) in the write
     // encoding. Other parts write their own lists through it too.
-    bool WriteCSV2Disk(const QString &fileName, const LineStore &lines, QString *error = nullptr);
+    bool WriteCSV2Disk(const QString &fileName, const LineStore &lines);
     // "Save changes?" when the document holds unsaved changes; Yes saves. False when the
     // user chose to save and the save did not happen (it failed or its dialog was
     // cancelled): whatever would replace the document must not go on then.
@@ -117,7 +120,8 @@ public:
     void applyMaxFiles();
 
     // The title the task bar shows for the program ("TabvoU", or with the file's name).
-    QString programTitle() const { return programTitle_; }
+    // It is kept as the window's icon text.
+    QString programTitle() const;
 
 signals:
     // The current document is about to make room for another file or be closed: the grid
@@ -145,16 +149,22 @@ private:
     void rememberDialog(FileDialogMemory::Kind kind, const FileDialogResult &chosen) const;
     bool operationRunning() const;
     bool acceptsDrops() const;
-    // Opens a chosen file the way the open dialog and a dropped file do once it is chosen.
+    // Opens a chosen file the way the open dialog, a dropped file and the command line do
+    // once it is chosen: start row reset, on top of the recent files, loaded.
     void openChosenFile(const QString &fileName);
     void updateProgramTitle(const QString &fileName);
+    // The window without a document, as closing it or loading an empty file leaves it: no
+    // grid, no lines, no counter, no auto-save, the program title without a file name.
+    void dropDocument();
     void showEncodingLabel(const QString &text);
     int columnCount() const;
-    // Moves the file to its backup name when backups are on; false (after telling the
-    // user) when that fails, so the save must not happen.
-    bool makeBackup(const QString &fileName);
-    // Puts the backup of the current save back; false (after telling the user) on failure.
-    bool restoreBackup(const QString &fileName);
+    // Moves the file to its backup name when backups are on and gives that name (empty when
+    // they are off); nullopt (after telling the user) when that fails, so the save must not
+    // happen.
+    std::optional<QString> makeBackup(const QString &fileName);
+    // Puts the backup made for a save (if any) back to fileName; tells the user when that
+    // fails.
+    void restoreBackup(const QString &backup, const QString &fileName);
     // Rebuilds the lines for the chosen separator and writes them; the declined flag says
     // nothing was written because the user answered No or pressed Stop.
     bool rebuildAndWrite(const QString &fileName, const QString &chosenSeparator, bool &declined);
@@ -167,8 +177,5 @@ private:
     QActionGroup *encodeGroup_ = nullptr;
     QTimer *autoSave_ = nullptr;
     RecentFiles *recent_ = nullptr;
-    QString programTitle_;
-    QString pendingBackup_; // the backup made for the save under way
     bool rebuildRequest_ = false;
-    bool reloading_ = false;
 };

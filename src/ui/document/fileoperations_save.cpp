@@ -7,7 +7,7 @@
 
 #include "document/backup.h"
 #include "document/document.h"
-#include "document/newcsv.h"
+#include "document/fieldcounter.h"
 #include "document/saverebuild.h"
 #include "document/textwriter.h"
 #include "settings/writersettings.h"
@@ -28,8 +28,8 @@ void FileOperations::BtnSaveFileClick()
         return;
     }
     const QString fileName = doc.fileName();
-    if (makeBackup(fileName))
-        SaveCSV(fileName);
+    if (const std::optional<QString> backup = makeBackup(fileName))
+        SaveCSV(fileName, *backup);
 }
 
 void FileOperations::savefileasClick()
@@ -48,43 +48,37 @@ void FileOperations::savefileasClick()
         return;
     const QString fileName = chosen->path;
     form_.SetdbMode(dbmSave);
-    pendingBackup_.clear();
-    if (QFileInfo::exists(fileName) && !makeBackup(fileName)) {
+    const std::optional<QString> backup =
+        QFileInfo::exists(fileName) ? makeBackup(fileName) : std::optional<QString>(QString());
+    if (!backup) {
         form_.SetdbMode(dbmBrowse);
         return;
     }
     rememberDialog(FileDialogMemory::Kind::Save, *chosen);
     DoeMRU(fileName);
-    SaveCSV(fileName);
+    SaveCSV(fileName, *backup);
     form_.SetdbMode(dbmBrowse);
 }
 
-bool FileOperations::makeBackup(const QString &fileName)
+std::optional<QString> FileOperations::makeBackup(const QString &fileName)
 {
-    pendingBackup_.clear();
     QString backup;
     switch (MaakBackUp(fileName, form_.settings().intValue(Key::iNumberOfBackUps), &backup)) {
     case BackupResult::NotWanted:
-        return true;
+        return QString();
     case BackupResult::Made:
-        pendingBackup_ = backup;
-        return true;
+        return backup;
     case BackupResult::Failed:
         break;
     }
     prompter().error(QStringLiteral("Unable to create backup file"));
-    return false;
+    return std::nullopt;
 }
 
-bool FileOperations::restoreBackup(const QString &fileName)
+void FileOperations::restoreBackup(const QString &backup, const QString &fileName)
 {
-    if (pendingBackup_.isEmpty())
-        return true;
-    const QString backup = std::exchange(pendingBackup_, QString());
-    if (RestoreBackUp(backup, fileName))
-        return true;
-    prompter().error(QStringLiteral("Unable to restore backup file"));
-    return false;
+    if (!backup.isEmpty() && !RestoreBackUp(backup, fileName))
+        prompter().error(QStringLiteral("Unable to restore backup file"));
 }
 
 int FileOperations::columnCount() const
@@ -96,14 +90,10 @@ int FileOperations::columnCount() const
     const Document &doc = document();
     if (doc.lineCount() == 0)
         return 0;
-    TNewCSV splitter;
-    splitter.setDQUtf8("\"");
-    splitter.setSeparatorUtf8(doc.separatorUtf8());
-    splitter.SetSourceString(doc.lines().front());
-    return splitter.FieldCount();
+    return int(FieldCounter(doc.separatorUtf8(), "\"").count(doc.lines().front()));
 }
 
-bool FileOperations::SaveCSV(const QString &fileName)
+bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
 {
     QElapsedTimer clock;
     clock.start();
@@ -121,16 +111,15 @@ bool FileOperations::SaveCSV(const QString &fileName)
             // Nothing was written and the lines are as they were: the file goes back to its
             // place, the separator choice back to the lines' own, and the document keeps its
             // unsaved changes (a reload from the file would throw them away).
-            restoreBackup(fileName);
+            restoreBackup(backup, fileName);
             form_.SetSeparator(doc.separator());
             form_.SetStatusbar(2);
             form_.SetdbMode(dbmBrowse);
             QApplication::restoreOverrideCursor();
-            pendingBackup_.clear();
             return false;
         }
         if (!written) {
-            restoreBackup(fileName);
+            restoreBackup(backup, fileName);
             prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') +
                                fileName);
         }
@@ -139,10 +128,9 @@ bool FileOperations::SaveCSV(const QString &fileName)
         return written;
     }
 
-    QString error;
-    const bool written = WriteCSV2Disk(fileName, doc.lines(), &error);
+    const bool written = WriteCSV2Disk(fileName, doc.lines());
     if (!written)
-        restoreBackup(fileName);
+        restoreBackup(backup, fileName);
     finishSave(fileName, written, wasChanged, clock.elapsed());
     if (!written)
         prompter().error(QStringLiteral("Unable to save file "));
@@ -159,7 +147,7 @@ bool FileOperations::rebuildAndWrite(const QString &fileName, const QString &cho
     bool written = false;
     bool replaced = false;
     form_.runOperation(
-        OperationSpec(QStringLiteral(" saving file ..."))
+        OperationRequest(QStringLiteral(" saving file ..."))
             .withSnapshot(Snapshot::None)
             .withMarksChanged(MarksChanged::No),
         [&](WindowOperation &op) {
@@ -203,18 +191,16 @@ void FileOperations::finishSave(const QString &fileName, bool written, bool chan
     form_.UpdateActions();
     QApplication::restoreOverrideCursor();
     form_.showElapsed(QStringLiteral("saved in: "), elapsedMs);
-    pendingBackup_.clear();
 }
 
-bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lines, QString *error)
+bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lines)
 {
     Document &doc = document();
     const TextEncoding encoding = writeEncoding();
-    const bool withMark = !byteOrderMark(encoding).empty();
     // The lines above the start row go back in front of whatever is written here.
     const LineStore *front = doc.linesSkipped() ? &doc.skippedLines() : nullptr;
-    const bool written =
-        WriteLinesEncoded(fileName, {front, &lines}, encoding, withMark, *ansiCodePage(), error);
+    // Every encoding gets its byte order mark; the ones without a mark have an empty one.
+    const bool written = WriteLinesEncoded(fileName, {front, &lines}, encoding, true, *ansiCodePage());
     if (written)
         doc.setEncoding(encoding);
     if (&lines == &doc.lines())
@@ -238,19 +224,23 @@ void FileOperations::BtnCloseFileClick()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit storeColumnWidths();
-    emit documentClosed();
+    dropDocument();
     form_.forgetLastCheckReport();
     form_.textForm().clearErrorLines();
-    emit form_.columnListsChanged();
+    form_.SetdbMode(dbmInactive);
+    showEncodingLabel(QString());
+    QApplication::restoreOverrideCursor();
+}
+
+void FileOperations::dropDocument()
+{
+    emit documentClosed();
     // The lines go too: nothing can reach them once the document is closed, and an empty
     // window is what pasting into an empty window looks for.
     document().clear();
-    form_.SetdbMode(dbmInactive);
     form_.SetCount(0);
-    showEncodingLabel(QString());
     autoSave_->stop();
     updateProgramTitle(QString());
-    QApplication::restoreOverrideCursor();
 }
 
 bool FileOperations::FormCloseQuery()

@@ -64,11 +64,6 @@ SeparatorChoice SeparatorChooser::choice() const
     return id < 0 ? SeparatorChoice::Comma : SeparatorChoice(id);
 }
 
-QString SeparatorChooser::otherText() const
-{
-    return other_->text();
-}
-
 QString SeparatorChooser::separator() const
 {
     return separatorValue(choice(), other_->text());

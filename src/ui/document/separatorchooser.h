@@ -18,7 +18,6 @@ public:
     explicit SeparatorChooser(QWidget *parent = nullptr);
 
     SeparatorChoice choice() const;
-    QString otherText() const;
     // The separator the selected choice stands for (a tab for Tab; Other's text, maybe empty).
     QString separator() const;
     // Selects the choice of value; for any value but ",", ";", "|" and tab ("_TAB_") that is

@@ -6,28 +6,30 @@
 
 void EnableRules::add(QObject *target, EnableRule rule, Provided provided, std::function<bool()> extra)
 {
-    for (Entry &e : entries_) {
-        if (e.target == target) {
-            e = Entry{target, rule, provided == Provided::Yes, std::move(extra)};
-            return;
-        }
-    }
-    entries_.push_back(Entry{target, rule, provided == Provided::Yes, std::move(extra)});
+    Entry entry{target, rule, provided == Provided::Yes, std::move(extra)};
+    if (Entry *e = find(target))
+        *e = std::move(entry);
+    else
+        entries_.push_back(std::move(entry));
 }
 
 void EnableRules::provide(QObject *target)
 {
+    if (Entry *e = find(target))
+        e->provided = true;
+}
+
+EnableRules::Entry *EnableRules::find(const QObject *target)
+{
     for (Entry &e : entries_)
         if (e.target == target)
-            e.provided = true;
+            return &e;
+    return nullptr;
 }
 
 const EnableRules::Entry *EnableRules::find(const QObject *target) const
 {
-    for (const Entry &e : entries_)
-        if (e.target == target)
-            return &e;
-    return nullptr;
+    return const_cast<EnableRules *>(this)->find(target);
 }
 
 bool EnableRules::isProvided(const QObject *target) const
@@ -63,12 +65,6 @@ bool EnableRules::ruleAllows(EnableRule rule, const EnableState &state)
 bool EnableRules::entryAllows(const Entry &e, const EnableState &state)
 {
     return e.provided && ruleAllows(e.rule, state) && (!e.extra || e.extra());
-}
-
-bool EnableRules::allows(const QObject *target, const EnableState &state) const
-{
-    const Entry *e = find(target);
-    return e && entryAllows(*e, state);
 }
 
 void EnableRules::apply(const EnableState &state) const

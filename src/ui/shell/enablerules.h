@@ -49,8 +49,7 @@ public:
     bool isProvided(const QObject *target) const;
     bool isRegistered(const QObject *target) const;
 
-    // The state a target should have now.
-    bool allows(const QObject *target, const EnableState &state) const;
+    // Gives every target the state it should have now.
     void apply(const EnableState &state) const;
 
     static bool ruleAllows(EnableRule rule, const EnableState &state);
@@ -63,6 +62,7 @@ private:
         bool provided;
         std::function<bool()> extra;
     };
+    Entry *find(const QObject *target);
     const Entry *find(const QObject *target) const;
     static bool entryAllows(const Entry &e, const EnableState &state);
 

@@ -11,6 +11,8 @@
 #include "grid/gridcontroller.h"
 #include "windows/errorform.h"
 
+#include "common/textutil.h"
+
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -33,7 +35,7 @@
 namespace {
 
 // One command of the window: its name, texts, shortcut and when it may be used.
-struct ActionSpec
+struct ActionEntry
 {
     QAction *TMainForm::*member;
     const char *name;
@@ -46,7 +48,7 @@ struct ActionSpec
 
 constexpr int kNoIcon = -1;
 
-const ActionSpec kActions[] = {
+const ActionEntry kActions[] = {
     {&TMainForm::ActNewFile, "ActNewFile", "&New ...", "Create a new CSV File", "Ctrl+N",
      EnableRule::NotSorting, QStyle::SP_FileIcon},
     {&TMainForm::ActNewFromClipboard, "ActNewFromClipboard", "New from Clipboard",
@@ -123,8 +125,8 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
       commandLineFile_(startup.commandLineFile)
 {
     setObjectName(QStringLiteral("MainForm"));
-    if (!programFolder_.isEmpty() && !programFolder_.endsWith(QLatin1Char('/')))
-        programFolder_ += QLatin1Char('/');
+    if (!programFolder_.isEmpty())
+        programFolder_ = withSlash(programFolder_);
     if (startup.prompter) {
         prompter_ = startup.prompter;
     } else {
@@ -176,7 +178,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::createActions()
 {
-    for (const ActionSpec &entry : kActions) {
+    for (const ActionEntry &entry : kActions) {
         QAction *action = newAction(this, QString::fromLatin1(entry.name),
                                     QString::fromUtf8(entry.caption), QString::fromUtf8(entry.hint));
         if (*entry.shortcut)
@@ -400,7 +402,6 @@ void TMainForm::createSidePanel()
     splitter002->addWidget(TreeView1);
     splitter002->setStretchFactor(0, 0);
     splitter002->setStretchFactor(1, 1);
-    splitter002->installEventFilter(this);
     navLayout->addWidget(splitter002);
     PageControl2->addTab(tsNavigation, QStringLiteral("Navigation"));
 

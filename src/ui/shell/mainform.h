@@ -104,13 +104,16 @@ public:
     // ---- Long operations ----
     // Runs body under the long-operation protocol; a failure escaping body is reported by
     // KomUitDeFout and the window returns to Browse.
-    OperationOutcome runOperation(const OperationSpec &request,
+    OperationOutcome runOperation(const OperationRequest &request,
                                   const std::function<void(WindowOperation &)> &body);
     // The error list every operation reports its faulty records to; the text window is its view.
     ErrorList &errorList() { return errorList_; }
     // The window's part of recovering from a failed operation (KomUitDeFout's recovery): status
     // cleared, the snapshot put back when asked, Browse mode, the counter updated.
     void recoverAfterFailure(bool restoreSnapshot);
+    // Puts the undo snapshot taken before an operation back (after Stop or a failure); the
+    // grid holds its repaints meanwhile and is rebuilt when the snapshot was there.
+    void restoreOperationSnapshot();
 
     // ---- Separators ----
     QString GetSeparator() const;
@@ -181,6 +184,10 @@ public:
     void SaveProperties();
     void Portable1Click();
     void ViewPathforIniFiles1Click();
+    // Where a dialog of the window was last closed, under its own two keys of the settings
+    // file (the separator dialog: SepLeft and SepTop).
+    QPoint storedDialogPosition(Key left, Key top) const;
+    void storeDialogPosition(Key left, Key top, QPoint pos);
 
     // The commands, named as the program names them.
     QAction *ActNewFile = nullptr;
@@ -294,8 +301,6 @@ private:
     void FormCreate();
     void LoadProperties();
     void showPortable();
-    QPoint storedSepFormPosition() const;
-    void storeSepFormPosition(QPoint pos);
     void FormKeyUp(QKeyEvent *event);
     void updateDocumentIdentity();
     void moveTraveller(QWidget *widget, ToolPage *to);
@@ -339,6 +344,7 @@ private:
         QPointer<QWidget> widget;
         QPointer<QWidget> homeParent;
         int homeIndex = -1;
+        Qt::Alignment homeAlignment; // as it stood in its home row
     };
     QList<Traveller> travellers_;
 

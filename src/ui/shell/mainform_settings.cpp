@@ -135,15 +135,15 @@ void TMainForm::writePortableMarker()
     location_->writePortableMarker();
 }
 
-QPoint TMainForm::storedSepFormPosition() const
+QPoint TMainForm::storedDialogPosition(Key left, Key top) const
 {
     const TIniFile file(location_->iniFileName());
-    return QPoint(AppSettings::readInt(file, Key::SepLeft), AppSettings::readInt(file, Key::SepTop));
+    return QPoint(AppSettings::readInt(file, left), AppSettings::readInt(file, top));
 }
 
-void TMainForm::storeSepFormPosition(QPoint pos)
+void TMainForm::storeDialogPosition(Key left, Key top, QPoint pos)
 {
     TIniFile file(location_->iniFileName());
-    AppSettings::writeKey(file, Key::SepTop, pos.y());
-    AppSettings::writeKey(file, Key::SepLeft, pos.x());
+    AppSettings::writeKey(file, top, pos.y());
+    AppSettings::writeKey(file, left, pos.x());
 }

@@ -47,7 +47,7 @@ void TMainForm::setGridCountProvider(std::function<GridCountInfo()> provider)
 
 void TMainForm::SetCount(qint64 count)
 {
-    const GridCountInfo info = gridCount_ ? gridCount_() : GridCountInfo{};
+    const GridCountInfo info = gridCountInfo();
     RowColCount->setText(countText(count, info.columns, info.selectedRows, info.currentRow));
 }
 
@@ -97,7 +97,7 @@ void TMainForm::updateDocumentIdentity()
 
 // ---- Long operations ----
 
-OperationOutcome TMainForm::runOperation(const OperationSpec &request,
+OperationOutcome TMainForm::runOperation(const OperationRequest &request,
                                          const std::function<void(WindowOperation &)> &body)
 {
     WindowOperation operation(*this, request);
@@ -113,14 +113,18 @@ OperationOutcome TMainForm::runOperation(const OperationSpec &request,
 void TMainForm::recoverAfterFailure(bool restoreSnapshot)
 {
     SetStatusbar(2);
-    if (restoreSnapshot) {
-        emit gridUpdateStarted();
-        if (document_.restoreSnapshot())
-            emit documentRestored();
-        emit gridUpdateFinished();
-    }
+    if (restoreSnapshot)
+        restoreOperationSnapshot();
     SetdbMode(dbmBrowse);
     SetCount(qint64(document_.lineCount()));
+}
+
+void TMainForm::restoreOperationSnapshot()
+{
+    emit gridUpdateStarted();
+    if (document_.restoreSnapshot())
+        emit documentRestored();
+    emit gridUpdateFinished();
 }
 
 // ---- Separators ----
@@ -156,9 +160,9 @@ void TMainForm::setDetectSeparator(bool on)
 void TMainForm::DoeSetSep()
 {
     TSepForm form(this);
-    form.move(storedSepFormPosition());
+    form.move(storedDialogPosition(Key::SepLeft, Key::SepTop));
     form.preselect(GetSeparatorForIni());
     if (form.exec() == QDialog::Accepted)
         SetSeparator(form.separator());
-    storeSepFormPosition(form.closedAt());
+    storeDialogPosition(Key::SepLeft, Key::SepTop, form.closedAt());
 }

@@ -6,6 +6,7 @@
 
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
+#include "grid/gridcontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +43,6 @@ void TMainForm::FormCreate()
     document_.setChanged(false);
     VersionLabel->setText(versionText());
     RowColCount->clear();
-    ShowSpecialPaths1->setVisible(false);
     FillNavigation(TreeView1);
     starting_ = false;
     // The command-line file (or the last used one) opens once the window is set up, so
@@ -64,27 +64,20 @@ void TMainForm::fillToolPages()
     connect(separatorChooser_, &SeparatorChooser::choiceClicked, this, &TMainForm::RBCommaClick);
     connect(separatorChooser_->otherField(), &QLineEdit::textEdited, this,
             [this] { sbSeparator->setText(separatorChooser_->statusText()); });
-    sbSeparator->setText(QStringLiteral("Comma"));
 }
 
 void TMainForm::FillNavigation(QTreeWidget *tree)
 {
-    // The page texts are the program's own comma lists: no quote character.
-    TNewCSV splitter;
-    splitter.setDQ(QString());
     tree->clear();
-    const QStringList &texts = toolPageTexts();
-    for (int page = 0; page < texts.size(); ++page) {
-        splitter.SetSourceString(texts.at(page));
-        const QStringList fields = splitter.FieldList();
-        auto *node = new QTreeWidgetItem(tree, QStringList{fields.value(0)});
+    for (int page = 0; page < toolPages_.size(); ++page) {
+        const ToolPage *entry = toolPages_.at(page);
+        auto *node = new QTreeWidgetItem(tree, QStringList{entry->caption()});
         node->setData(0, kPageRole, page);
-        for (int g = 1; g < fields.size(); ++g) {
-            auto *child = new QTreeWidgetItem(node, QStringList{fields.at(g)});
+        const QStringList groups = entry->groupCaptions();
+        for (const QString &group : groups) {
+            auto *child = new QTreeWidgetItem(node, QStringList{group});
             child->setData(0, kPageRole, page);
         }
-        if (page < PageControl1->count())
-            PageControl1->setTabText(page, fields.value(0));
     }
 }
 
@@ -103,15 +96,13 @@ void TMainForm::PageControl1Change(int index)
     if (starting_)
         return;
     QWidget *separatorGroup = toolGroup(QStringLiteral("gbSetSeparator"));
-    // "Set New Column Order" is made by the column-order part; it moves only once it exists.
-    QWidget *newOrderButton = findChild<QWidget *>(QStringLiteral("BtnSaveNCO"));
+    QWidget *newOrderButton = gridController().BtnSaveNCO();
     if (index == tpSave) {
         moveTraveller(separatorGroup, toolPage(tpSave));
     } else if (index == tpStartAndItemEdit) {
         moveTravellerHome(separatorGroup);
-        if (newOrderButton)
-            moveTravellerHome(newOrderButton);
-    } else if (index == tpSort && newOrderButton) {
+        moveTravellerHome(newOrderButton);
+    } else if (index == tpSort) {
         moveTraveller(newOrderButton, toolPage(tpSort));
     }
 }
@@ -123,14 +114,21 @@ void TMainForm::moveTraveller(QWidget *widget, ToolPage *to)
     if (it == travellers_.end()) {
         QWidget *home = widget->parentWidget();
         auto *homeLayout = home ? qobject_cast<QBoxLayout *>(home->layout()) : nullptr;
-        travellers_.append(Traveller{widget, home, homeLayout ? homeLayout->indexOf(widget) : -1});
+        const int homeIndex = homeLayout ? homeLayout->indexOf(widget) : -1;
+        const Qt::Alignment homeAlignment =
+            homeIndex >= 0 ? homeLayout->itemAt(homeIndex)->alignment() : Qt::Alignment();
+        travellers_.append(Traveller{widget, home, homeIndex, homeAlignment});
     }
     if (widget->parentWidget() == to->groupRow()->parentWidget())
         return;
-    // Groups go first on the page they visit; a lone button after its groups.
+    // Groups go first on the page they visit; a lone button after its groups, at the top
+    // rather than stretched over the row's height.
     const bool isGroup = qobject_cast<QGroupBox *>(widget) != nullptr;
     QHBoxLayout *row = to->groupRow();
-    row->insertWidget(isGroup ? 0 : row->count() - 1, widget);
+    if (isGroup)
+        row->insertWidget(0, widget);
+    else
+        row->insertWidget(row->count() - 1, widget, 0, Qt::AlignTop);
     widget->show();
 }
 
@@ -140,7 +138,8 @@ void TMainForm::moveTravellerHome(QWidget *widget)
         if (t.widget != widget || !t.homeParent || widget->parentWidget() == t.homeParent)
             continue;
         if (auto *layout = qobject_cast<QBoxLayout *>(t.homeParent->layout()))
-            layout->insertWidget(std::min(t.homeIndex, int(layout->count())), widget);
+            layout->insertWidget(std::min(t.homeIndex, int(layout->count())), widget, 0,
+                                 t.homeAlignment);
         else
             widget->setParent(t.homeParent);
         widget->show();

@@ -264,13 +264,6 @@ void MainFormGridHost::connectWindow()
         form_.UpdateActions();
     });
     grid_->setKeyCommand(GridKey::About, [this] { form_.about1Click(); });
-    // "Set New Column Order" stands at the top of whichever page it visits (the window
-    // moves it when a page becomes active; this runs after that).
-    connect(form_.PageControl1, &QTabWidget::currentChanged, this, [this] {
-        QWidget *button = grid_->BtnSaveNCO();
-        if (QLayout *layout = button->parentWidget() ? button->parentWidget()->layout() : nullptr)
-            layout->setAlignment(button, Qt::AlignTop);
-    });
 }
 
 void MainFormGridHost::provideCommands()

@@ -13,7 +13,6 @@ class QtPrompter : public UiPrompter
 public:
     // Dialogs are centred on parent (may be null, then on the active window).
     explicit QtPrompter(QWidget *parent = nullptr) : parent_(parent) {}
-    void setParent(QWidget *parent) { parent_ = parent; }
 
     DialogButton message(MessageKind kind, const QString &title, const QString &text,
                          DialogButtons buttons) override;

@@ -13,16 +13,12 @@ void RecentFiles::start(const QString &iniFile, int maxFiles, bool removeObsolet
 {
     mru_.SetRegistryPath(QString());
     mru_.SetIniFile(iniFile);
-    list1_.clear();
-    list2_.clear();
     setMaxFiles(maxFiles);
-    const QStringList files = mru_.FileItems();
-    for (auto it = files.crbegin(); it != files.crend(); ++it) {
-        if (removeObsolete && !QFileInfo::exists(*it))
-            continue;
-        list1_.addToTop(*it);
-        list2_.addToTop(*it);
-    }
+    QStringList files = mru_.FileItems();
+    if (removeObsolete)
+        files.removeIf([](const QString &file) { return !QFileInfo::exists(file); });
+    list1_.setItems(files);
+    list2_.setItems(files);
 }
 
 void RecentFiles::setMaxFiles(int maxFiles)

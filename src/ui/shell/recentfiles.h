@@ -18,7 +18,6 @@ class RecentFiles : public QObject
 public:
     RecentFiles(QMenu *fileMenuList, QMenu *openDropDown, QObject *parent = nullptr);
 
-    TjoxMRU &component() { return mru_; }
     RecentFilesList &MRUList1() { return list1_; }
     RecentFilesList &MRUList2() { return list2_; }
 

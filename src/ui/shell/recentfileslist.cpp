@@ -1,5 +1,7 @@
 #include "recentfileslist.h"
 
+#include "settings/joxmru.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -18,10 +20,21 @@ void RecentFilesList::addToTop(const QString &fileName)
 {
     if (fileName.isEmpty())
         return;
-    items_.removeAll(fileName);
-    items_.prepend(fileName);
-    if (items_.size() > maxItems_)
-        items_.resize(maxItems_);
+    TjoxMRU::moveToTop(items_, fileName, maxItems_);
+    rebuildMenu();
+}
+
+void RecentFilesList::setItems(const QStringList &fileNames)
+{
+    // As if each name, from the last to the first, had been put on top: every name once, at
+    // its first place, empty names left out, cut to maxItems.
+    items_.clear();
+    for (const QString &fileName : fileNames) {
+        if (items_.size() >= maxItems_)
+            break;
+        if (!fileName.isEmpty() && !items_.contains(fileName))
+            items_ << fileName;
+    }
     rebuildMenu();
 }
 
@@ -29,12 +42,6 @@ void RecentFilesList::remove(const QString &fileName)
 {
     if (items_.removeAll(fileName) > 0)
         rebuildMenu();
-}
-
-void RecentFilesList::clear()
-{
-    items_.clear();
-    rebuildMenu();
 }
 
 QAction *RecentFilesList::actionFor(const QString &fileName) const

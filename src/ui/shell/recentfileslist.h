@@ -16,17 +16,17 @@ class RecentFilesList : public QObject
 public:
     explicit RecentFilesList(QMenu *menu, QObject *parent = nullptr);
 
-    QMenu *menu() const { return menu_; }
     QStringList items() const { return items_; }
 
-    int maxItems() const { return maxItems_; }
     // The list is cut from its end when it is longer.
     void setMaxItems(int value);
 
     // Puts fileName on top (an earlier entry of the same name goes).
     void addToTop(const QString &fileName);
+    // The whole list at once, newest first: duplicates and empty names are left out and the
+    // list is cut to maxItems, as putting the names on top one by one from the oldest would.
+    void setItems(const QStringList &fileNames);
     void remove(const QString &fileName);
-    void clear();
 
     // The menu entry of a file; nullptr when the list does not hold it.
     QAction *actionFor(const QString &fileName) const;

@@ -43,8 +43,8 @@ QString captionObjectName(const QString &prefix, const QString &caption)
     return name;
 }
 
-ToolPage::ToolPage(int index, const QString &caption, const QStringList &groupCaptions, QWidget *parent)
-    : QWidget(parent), index_(index), caption_(caption)
+ToolPage::ToolPage(const QString &caption, const QStringList &groupCaptions, QWidget *parent)
+    : QWidget(parent), caption_(caption), groupCaptions_(groupCaptions)
 {
     setObjectName(captionObjectName(QStringLiteral("ts"), caption));
     auto *outer = new QHBoxLayout(this);
@@ -130,12 +130,12 @@ QList<ToolPage *> buildToolPages(QTabWidget *pageControl)
     splitter.setSeparator(QStringLiteral(","));
     QList<ToolPage *> pages;
     const QStringList &texts = toolPageTexts();
-    for (int i = 0; i < texts.size(); ++i) {
-        splitter.SetSourceString(texts.at(i));
+    for (const QString &text : texts) {
+        splitter.SetSourceString(text);
         QStringList fields = splitter.FieldList();
         const QString caption = fields.takeFirst();
-        auto *page = new ToolPage(i, caption, fields, pageControl);
-        pageControl->addTab(page, QString());
+        auto *page = new ToolPage(caption, fields, pageControl);
+        pageControl->addTab(page, caption);
         pages << page;
     }
     return pages;

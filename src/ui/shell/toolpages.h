@@ -47,11 +47,12 @@ class ToolPage : public QWidget
     Q_OBJECT
 
 public:
-    ToolPage(int index, const QString &caption, const QStringList &groupCaptions,
-             QWidget *parent = nullptr);
+    ToolPage(const QString &caption, const QStringList &groupCaptions, QWidget *parent = nullptr);
 
-    int index() const { return index_; }
     QString caption() const { return caption_; }
+    // The captions of the groups the page was made with, as its text names them (the group
+    // boxes may be retitled later, and pages may gain groups the text does not name).
+    QStringList groupCaptions() const { return groupCaptions_; }
     int groupCount() const { return int(groups_.size()); }
     QGroupBox *group(int i) const { return groups_.at(i); }
     // The group whose caption (or object name) is given; nullptr when the page has none.
@@ -67,8 +68,8 @@ public:
 private:
     QGroupBox *newGroup(const QString &caption);
 
-    int index_;
     QString caption_;
+    QStringList groupCaptions_;
     QList<QGroupBox *> groups_;
     QHBoxLayout *row_ = nullptr;
 };
@@ -77,5 +78,5 @@ private:
 // controls into the same group, so none of them may assume it is the first.
 QBoxLayout *groupLayout(QGroupBox *group);
 
-// Builds the fourteen pages into pageControl (without tab captions: FillNavigation sets them).
+// Builds the fourteen pages into pageControl, each tab captioned with its page's caption.
 QList<ToolPage *> buildToolPages(QTabWidget *pageControl);

@@ -6,20 +6,21 @@
 #include <QApplication>
 #include <QProgressBar>
 
-WindowOperation::WindowOperation(TMainForm &form, const OperationSpec &request) : form_(form), spec_(request)
+WindowOperation::WindowOperation(TMainForm &form, const OperationRequest &request)
+    : form_(form), request_(request)
 {
     clock_.start();
-    form_.SetdbMode(spec_.mode);
+    form_.SetdbMode(dbmBusy);
     form_.setStopFlag(false);
-    if (spec_.snapshot == Snapshot::Take) {
+    if (request_.snapshot == Snapshot::Take) {
         form_.document().StoreListview();
         snapshotTaken_ = true;
     }
-    form_.SetStatusbar(1, spec_.statusText);
+    form_.SetStatusbar(1, request_.statusText);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cursorSet_ = true;
     emit form_.gridUpdateStarted();
-    if (spec_.errorList == ErrorListUse::Report)
+    if (request_.errorList == ErrorListUse::Report)
         form_.errorList().operationStarted();
 }
 
@@ -61,11 +62,7 @@ bool WindowOperation::stopRequested()
 void WindowOperation::addError(const QString &line)
 {
     ++errorCount_;
-    ErrorList &list = form_.errorList();
-    if (list.showErrors())
-        list.recordFailed(line);
-    else
-        errors_ << line;
+    form_.errorList().recordFailed(line);
 }
 
 Prompter &WindowOperation::prompter()
@@ -90,30 +87,27 @@ OperationOutcome WindowOperation::finish()
     form_.SetCount(qint64(document.lineCount()));
     form_.SetStatusbar(2);
     emit form_.gridUpdateFinished();
-    if (spec_.columns == ColumnsChange::Maybe)
+    if (request_.columns == ColumnsChange::Maybe)
         emit form_.columnListsChanged();
-    if (spec_.marksChanged == MarksChanged::Yes)
+    if (request_.marksChanged == MarksChanged::Yes)
         document.setChanged(true);
     form_.SetdbMode(dbmBrowse);
     restoreCursor();
-    if (!spec_.elapsedPrefix.isEmpty())
-        form_.showElapsed(spec_.elapsedPrefix, clock_.elapsed());
+    if (!request_.elapsedPrefix.isEmpty())
+        form_.showElapsed(request_.elapsedPrefix, clock_.elapsed());
 
     if (stopped_) {
-        if (!spec_.stopMessage.isEmpty())
-            form_.prompter().information(spec_.stopMessage);
+        if (!request_.stopMessage.isEmpty())
+            form_.prompter().information(request_.stopMessage);
         // The snapshot also brings back the changed flag the document had before the
         // operation, so edits that were never saved keep their exit question.
         if (snapshotTaken_) {
-            emit form_.gridUpdateStarted();
-            if (document.restoreSnapshot())
-                emit form_.documentRestored();
-            emit form_.gridUpdateFinished();
+            form_.restoreOperationSnapshot();
             emit form_.columnListsChanged();
             form_.SetCount(qint64(document.lineCount()));
         }
     }
-    if (spec_.errorList == ErrorListUse::Report)
+    if (request_.errorList == ErrorListUse::Report)
         form_.errorList().operationFinished(document.fileName());
     return stopped_ ? OperationOutcome::Stopped : OperationOutcome::Finished;
 }

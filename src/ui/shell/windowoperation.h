@@ -37,39 +37,34 @@ enum class ErrorListUse
 };
 
 // What one long operation says about itself; everything else is the same for all of them.
-// OperationSpec(" adding column ...", "Stopped by User").columnsMayChange().timed("changed in: ")
-struct OperationSpec
+// OperationRequest(" adding column ...", "Stopped by User").columnsMayChange().timed("changed in: ")
+struct OperationRequest
 {
-    explicit OperationSpec(const QString &status, const QString &stop = QString())
+    explicit OperationRequest(const QString &status, const QString &stop = QString())
         : statusText(status), stopMessage(stop)
     {
     }
-    OperationSpec &withSnapshot(Snapshot s)
+    OperationRequest &withSnapshot(Snapshot s)
     {
         snapshot = s;
         return *this;
     }
-    OperationSpec &withMarksChanged(MarksChanged m)
+    OperationRequest &withMarksChanged(MarksChanged m)
     {
         marksChanged = m;
         return *this;
     }
-    OperationSpec &columnsMayChange()
+    OperationRequest &columnsMayChange()
     {
         columns = ColumnsChange::Maybe;
         return *this;
     }
-    OperationSpec &timed(const QString &prefix)
+    OperationRequest &timed(const QString &prefix)
     {
         elapsedPrefix = prefix;
         return *this;
     }
-    OperationSpec &inMode(TDBmode m)
-    {
-        mode = m;
-        return *this;
-    }
-    OperationSpec &withErrorList(ErrorListUse use)
+    OperationRequest &withErrorList(ErrorListUse use)
     {
         errorList = use;
         return *this;
@@ -81,7 +76,6 @@ struct OperationSpec
     MarksChanged marksChanged = MarksChanged::Yes;
     ColumnsChange columns = ColumnsChange::No;
     QString elapsedPrefix; // e.g. "changed in: "; empty: the elapsed time is not shown
-    TDBmode mode = dbmBusy;
     ErrorListUse errorList = ErrorListUse::Report;
 };
 
@@ -106,7 +100,7 @@ public:
     static constexpr int kPumpIntervalMs = 50;
     static constexpr int kClockStride = 64;
 
-    WindowOperation(TMainForm &form, const OperationSpec &request);
+    WindowOperation(TMainForm &form, const OperationRequest &request);
     ~WindowOperation() override;
     WindowOperation(const WindowOperation &) = delete;
     WindowOperation &operator=(const WindowOperation &) = delete;
@@ -116,26 +110,20 @@ public:
     void addError(const QString &line) override;
     Prompter &prompter() override;
 
-    // Lets the window handle its pending events now (for steps that are not records).
-    void pumpEvents();
-
     // The end steps; after Stop also the stop message and the snapshot put back.
     OperationOutcome finish();
     // The end after an unexpected failure: KomUitDeFout, which restores the snapshot.
     void fail();
 
-    bool stopped() const { return stopped_; }
     int errorCount() const { return errorCount_; }
-    // The error lines, kept here while the show-errors option is off.
-    const QStringList &errors() const { return errors_; }
-    qint64 elapsedMs() const { return clock_.elapsed(); }
-    int lastPercent() const { return lastPercent_; }
 
 private:
+    // Lets the window handle its pending events now.
+    void pumpEvents();
     void restoreCursor();
 
     TMainForm &form_;
-    OperationSpec spec_;
+    OperationRequest request_;
     QElapsedTimer clock_;
     qint64 lastPumpMs_ = 0;
     int sinceClock_ = 0;
@@ -145,5 +133,4 @@ private:
     bool stopped_ = false;
     bool ended_ = false;
     int errorCount_ = 0;
-    QStringList errors_;
 };
