@@ -73,11 +73,18 @@ public:
     void addErrorLine(const QString &line) override { errorList << line; }
     void showErrorList() override { ++errorListShown; }
     void reportFailure(bool) override { ++failures; }
-    int savedColumnWidth(int column, int fallback) override
+    QList<int> savedColumnWidths(int count, int fallback) override
     {
-        return savedWidths.value(column, fallback);
+        QList<int> widths;
+        for (int k = 0; k < count; ++k)
+            widths << savedWidths.value(k, fallback);
+        return widths;
     }
-    void writeSavedColumnWidth(int column, int width) override { savedWidths[column] = width; }
+    void writeSavedColumnWidths(const QList<int> &widths) override
+    {
+        for (int k = 0; k < widths.size(); ++k)
+            savedWidths[k] = widths.at(k);
+    }
     void rewriteColumnWidths(const QList<int> &widths, bool saveWidths) override
     {
         ++rewrites;

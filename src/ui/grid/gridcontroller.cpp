@@ -294,12 +294,11 @@ void GridController::PopulateListView(const QString &fileName, std::string_view 
     model_->setColumns(columnCaptions(options, splitter.fields(), columns, CaptionTrim::Trim));
 
     view_->setMinimumColumnWidth(settings_.useMinimumWidth ? settings_.minimumWidth : 0);
-    for (int k = 0; k < columns; ++k) {
-        const int width = settings_.saveColumnWidths
-                              ? host_.savedColumnWidth(k, settings_.defaultColumnWidth)
-                              : settings_.defaultColumnWidth;
-        view_->setColumnWidth(k, width);
-    }
+    const QList<int> widths = settings_.saveColumnWidths
+                                  ? host_.savedColumnWidths(columns, settings_.defaultColumnWidth)
+                                  : QList<int>(columns, settings_.defaultColumnWidth);
+    for (int k = 0; k < columns; ++k)
+        view_->setColumnWidth(k, widths.value(k, settings_.defaultColumnWidth));
     view_->setGridLines(settings_.gridLines);
     host_.refreshCounter();
     UpdateCBs();
@@ -511,8 +510,7 @@ QList<int> GridController::SetNewOrder()
     const QList<int> order = view_->columnTags();
     // Saved widths follow their columns to their new places.
     if (settings_.saveColumnWidths)
-        for (int p = 0; p < order.size(); ++p)
-            host_.writeSavedColumnWidth(p, view_->columnWidth(p));
+        host_.writeSavedColumnWidths(columnWidths());
     return order;
 }
 

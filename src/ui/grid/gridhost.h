@@ -54,9 +54,10 @@ public:
     // An operation broke off unexpectedly; restore puts the undo snapshot back.
     virtual void reportFailure(bool restore) = 0;
 
-    // Saved column widths (section "colwidth").
-    virtual int savedColumnWidth(int column, int fallback) = 0;
-    virtual void writeSavedColumnWidth(int column, int width) = 0;
+    // Saved column widths (section "colwidth"): the widths of columns 0 .. count-1, all
+    // fallback when the settings file cannot be read; writing sets width k for entry k.
+    virtual QList<int> savedColumnWidths(int count, int fallback) = 0;
+    virtual void writeSavedColumnWidths(const QList<int> &widths) = 0;
     // Erases the section and writes the switch, the count and every width.
     virtual void rewriteColumnWidths(const QList<int> &widths, bool saveWidths) = 0;
 

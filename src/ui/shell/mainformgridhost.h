@@ -52,8 +52,8 @@ public:
     void addErrorLine(const QString &line) override;
     void showErrorList() override;
     void reportFailure(bool restore) override;
-    int savedColumnWidth(int column, int fallback) override;
-    void writeSavedColumnWidth(int column, int width) override;
+    QList<int> savedColumnWidths(int count, int fallback) override;
+    void writeSavedColumnWidths(const QList<int> &widths) override;
     void rewriteColumnWidths(const QList<int> &widths, bool saveWidths) override;
     std::optional<QFont> chooseFont(const QFont &initial) override;
 
