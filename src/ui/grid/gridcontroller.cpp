@@ -286,12 +286,7 @@ void GridController::PopulateListView(const QString &fileName, std::string_view 
     splitter.SetSourceString(line);
     const int columns = splitter.FieldCount();
 
-    CaptionOptions options;
-    options.useStartRow = useFirstRow_->isChecked();
-    options.numberPrefix = numberPrefix_->isChecked();
-    options.prefix = columnName_->currentText();
-    options.colstart = settings_.colstart;
-    model_->setColumns(columnCaptions(options, splitter.fields(), columns, CaptionTrim::Trim));
+    model_->setColumns(columnCaptions(captionOptions(), splitter.fields(), columns, CaptionTrim::Trim));
 
     view_->setMinimumColumnWidth(settings_.useMinimumWidth ? settings_.minimumWidth : 0);
     const QList<int> widths = settings_.saveColumnWidths
@@ -346,6 +341,16 @@ void GridController::modeChanged()
 
 // ---- captions ----
 
+CaptionOptions GridController::captionOptions() const
+{
+    CaptionOptions options;
+    options.useStartRow = useFirstRow_->isChecked();
+    options.numberPrefix = numberPrefix_->isChecked();
+    options.prefix = columnName_->currentText();
+    options.colstart = settings_.colstart;
+    return options;
+}
+
 QStringList GridController::currentCaptions() const
 {
     QStringList captions;
@@ -372,29 +377,22 @@ void GridController::DrawColumnCaptions()
     if (!host_.isBrowsingOrEditing())
         return;
     const int columns = model_->columns();
+    const CaptionOptions options = captionOptions();
+    TNewCSV splitter;
+    splitter.setDQUtf8("\"");
+    splitter.setSeparatorUtf8(document_.separatorUtf8());
+    splitter.SetSourceString(document_.lineCount() > 0 ? document_.lines().front() : std::string_view());
     // Captions go by field, so a column keeps its caption wherever its header was dragged.
-    if (useFirstRow_->isChecked()) {
-        TNewCSV splitter;
-        splitter.setDQUtf8("\"");
-        splitter.setSeparatorUtf8(document_.separatorUtf8());
-        splitter.SetSourceString(document_.lineCount() > 0 ? document_.lines().front()
-                                                           : std::string_view());
-        const int available = std::min(columns, splitter.FieldCount());
-        for (int k = 0; k < available; ++k)
-            model_->setCaption(k, startRowCaption(splitter.fieldText(k), k, numberPrefix_->isChecked(),
-                                                  CaptionTrim::Keep));
-        if (available < columns) {
-            UpdateCBs();
-            host_.prompter().error(QStringLiteral("The start row has %1 fields for %2 columns.")
-                                       .arg(splitter.FieldCount())
-                                       .arg(columns));
-            return;
-        }
-    } else {
-        for (int k = 0; k < columns; ++k)
-            model_->setCaption(k, genericCaption(columnName_->currentText(), k, settings_.colstart));
-    }
+    const QStringList captions = columnCaptions(options, splitter.fields(), columns, CaptionTrim::Keep);
+    // Columns past a short start row keep the captions they have.
+    const int available = options.useStartRow ? std::min(columns, splitter.FieldCount()) : columns;
+    for (int k = 0; k < available; ++k)
+        model_->setCaption(k, captions.at(k));
     UpdateCBs();
+    if (available < columns)
+        host_.prompter().error(QStringLiteral("The start row has %1 fields for %2 columns.")
+                                   .arg(splitter.FieldCount())
+                                   .arg(columns));
 }
 
 // ---- widths ----

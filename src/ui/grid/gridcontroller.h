@@ -10,6 +10,7 @@
 #include <map>
 #include <string_view>
 
+struct CaptionOptions;
 class CheckListBox;
 class ColumnLists;
 class CsvListModel;
@@ -156,6 +157,8 @@ private:
     void ListViewDragDrop(int source, int target);
     void onHeaderClick(int position, Qt::MouseButton button);
     void applyCaptions(const QStringList &captions);
+    // Where the captions come from, as the start-row boxes and the name box say now.
+    CaptionOptions captionOptions() const;
     QStringList currentCaptions() const;
     void deselectRows();
     bool eventFilter(QObject *watched, QEvent *event) override;
