@@ -7,6 +7,7 @@
 #include "gridhost.h"
 #include "sortlistbox.h"
 
+#include "common/errorlist.h"
 #include "common/operationcontext.h"
 #include "common/prompter.h"
 #include "document/document.h"
@@ -69,16 +70,8 @@ public:
         }
     }
     bool stopRequested() override { return host_.stopRequested(); }
-    void addError(const QString &line) override
-    {
-        if (host_.showErrors()) {
-            host_.addErrorLine(line);
-            ++errors;
-        }
-    }
+    void addError(const QString &line) override { host_.errorList().recordFailed(line); }
     Prompter &prompter() override { return host_.prompter(); }
-
-    int errors = 0;
 
 private:
     GridHost &host_;
@@ -520,8 +513,7 @@ void GridController::BtnSaveNCOClick()
     document_.StoreListview();
     saveOrderButton_->setEnabled(false);
     const QList<int> order = SetNewOrder();
-    if (host_.showErrors())
-        host_.clearErrorList();
+    host_.errorList().operationStarted();
     GridOperation operation(host_);
     try {
         const std::vector<int> table(order.begin(), order.end());
@@ -537,11 +529,10 @@ void GridController::BtnSaveNCOClick()
             document_.setChanged(true);
         }
     } catch (const std::exception &) {
-        host_.reportFailure(true);
+        host_.errorList().KomUitDeFout(true, host_.prompter());
     }
     host_.enterBrowse();
-    if (operation.errors > 0 && host_.showErrors())
-        host_.showErrorList();
+    host_.errorList().operationFinished(document_.fileName());
 }
 
 void GridController::BtnResetColOrderClick()

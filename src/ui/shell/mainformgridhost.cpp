@@ -400,29 +400,9 @@ QString MainFormGridHost::chosenSeparator() const
     return form_.GetSeparator();
 }
 
-bool MainFormGridHost::showErrors() const
+ErrorList &MainFormGridHost::errorList()
 {
-    return form_.showErrors();
-}
-
-void MainFormGridHost::clearErrorList()
-{
-    form_.errorList().ClearErrorForm();
-}
-
-void MainFormGridHost::addErrorLine(const QString &line)
-{
-    form_.errorList().Add2ErrorForm(line);
-}
-
-void MainFormGridHost::showErrorList()
-{
-    form_.errorList().ShowErrorForm(form_.document().fileName());
-}
-
-void MainFormGridHost::reportFailure(bool restore)
-{
-    form_.errorList().KomUitDeFout(restore, form_.prompter());
+    return form_.errorList();
 }
 
 QList<int> MainFormGridHost::savedColumnWidths(int count, int fallback)

@@ -47,11 +47,7 @@ public:
     void clearCounter() override;
     WriteOptions writeOptions() const override;
     QString chosenSeparator() const override;
-    bool showErrors() const override;
-    void clearErrorList() override;
-    void addErrorLine(const QString &line) override;
-    void showErrorList() override;
-    void reportFailure(bool restore) override;
+    ErrorList &errorList() override;
     QList<int> savedColumnWidths(int count, int fallback) override;
     void writeSavedColumnWidths(const QList<int> &widths) override;
     void rewriteColumnWidths(const QList<int> &widths, bool saveWidths) override;
