@@ -6,12 +6,6 @@ CheckListBox::CheckListBox(QWidget *parent) : QListWidget(parent)
     setUniformItemSizes(true);
 }
 
-void CheckListBox::setTag(int tag)
-{
-    tag_ = tag;
-    setProperty("tag", tag);
-}
-
 QListWidgetItem *newCheckItem(const QString &text)
 {
     auto *item = new QListWidgetItem(text);

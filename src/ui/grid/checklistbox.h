@@ -13,7 +13,7 @@ public:
     explicit CheckListBox(QWidget *parent = nullptr);
 
     int tag() const { return tag_; }
-    void setTag(int tag);
+    void setTag(int tag) { tag_ = tag; }
 
     // Replaces the entries; none is checked, the first is selected.
     void setEntries(const QStringList &texts);

@@ -267,9 +267,7 @@ QList<int> GridController::columnWidths() const
 void GridController::PopulateListView(const QString &fileName, std::string_view line)
 {
     host_.clearCounter();
-    const QString separator = host_.chosenSeparator();
-    document_.setSeparator(separator);
-    lastCapturedSeparator_ = separator;
+    document_.setSeparator(host_.chosenSeparator());
 
     view_->hide();
     model_->clearColumns();
@@ -350,12 +348,6 @@ QStringList GridController::currentCaptions() const
     for (int p = 0; p < view_->columnCount(); ++p)
         captions << view_->columnCaption(p);
     return captions;
-}
-
-void GridController::applyCaptions(const QStringList &byTag)
-{
-    for (int tag = 0; tag < byTag.size() && tag < model_->columns(); ++tag)
-        model_->setCaption(tag, byTag.at(tag));
 }
 
 void GridController::CBUseFirstRowClick()

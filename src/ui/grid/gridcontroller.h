@@ -87,8 +87,6 @@ public:
     // The work mode changed: the background is "BGColor" again, and the rows get their
     // texts (browsing) or stay blank (anything else).
     void modeChanged();
-    // The chosen separator as it was at the last build.
-    QString lastCapturedSeparator() const { return lastCapturedSeparator_; }
 
     // ---- captions, widths, hiding, order ----
     void DrawColumnCaptions();
@@ -156,7 +154,6 @@ private:
     void ListViewKeyUp(GridKey key);
     void ListViewDragDrop(int source, int target);
     void onHeaderClick(int position, Qt::MouseButton button);
-    void applyCaptions(const QStringList &captions);
     // Where the captions come from, as the start-row boxes and the name box say now.
     CaptionOptions captionOptions() const;
     QStringList currentCaptions() const;
@@ -185,7 +182,6 @@ private:
     QMenu *gridMenu_ = nullptr;
     QAction *undoItem_ = nullptr;
 
-    QString lastCapturedSeparator_;
     bool hiddenColumns_ = false;
     bool skipNextEdit_ = false;
     int currentRecordRow_ = -1;
