@@ -793,8 +793,6 @@ void GridController::UndoLastChange()
     } catch (const std::exception &) {
         // The grid stays cleared; the document is restored all the same.
     }
-    document_.setChanged(true);
-    document_.discardSnapshot();
     host_.refreshCounter();
     host_.enterBrowse();
     document_.setChanged(changedAtSnapshot);
