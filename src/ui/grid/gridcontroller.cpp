@@ -316,11 +316,10 @@ void GridController::refreshRows()
 void GridController::rebuildFromDocument()
 {
     const bool changed = document_.ldbChanged();
-    model_->clearColumns();
     if (document_.lineCount() > 0)
         PopulateListView(document_.fileName(), document_.lines().front());
     else
-        UpdateCBs();
+        clearGrid();
     document_.setChanged(changed);
 }
 
@@ -515,7 +514,6 @@ void GridController::BtnSaveNCOClick()
         if (outcome.stopped) {
             host_.prompter().information(QStringLiteral("Stopped by user"));
         } else {
-            model_->refreshRows();
             PopulateListView(document_.fileName(),
                              document_.lineCount() > 0 ? document_.lines().front() : std::string_view());
             document_.setChanged(true);
