@@ -634,12 +634,12 @@ void TCSVListView::paintEvent(QPaintEvent *event)
         const bool produced = model_->fetch(row);
         const bool matched = produced && model_->rowMatched(row);
         const bool selected = isRowSelected(row);
-        painter.fillRect(rowRect, selected ? highlight : model_->rowBackground(row));
+        const QColor background = selected ? highlight : model_->rowBackground(row);
+        painter.fillRect(rowRect, background);
         if (produced) {
             painter.setFont(matched ? boldFont : normalFont);
             painter.setPen(selected ? highlightText : matched ? model_->rowColors().matchText : text);
             const QFontMetrics &metrics = matched ? boldMetrics : normalMetrics;
-            model_->fetch(row); // the row's fields again, should a colour lookup have split another
             for (const Cell &cell : cells) {
                 const std::string_view v = model_->fetchedField(cell.field);
                 if (v.empty())
@@ -655,7 +655,7 @@ void TCSVListView::paintEvent(QPaintEvent *event)
             QStyleOptionFocusRect option;
             option.initFrom(this);
             option.rect = rowRect.adjusted(0, 0, -1, -1);
-            option.backgroundColor = selected ? highlight : model_->rowBackground(row);
+            option.backgroundColor = background;
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
         }
     }
