@@ -1,10 +1,10 @@
 #include "csvlistview.h"
 
 #include "csvlistmodel.h"
+#include "eventpump.h"
 
 #include <QApplication>
 #include <QDrag>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,8 +22,6 @@ namespace {
 
 const QString kRowDragFormat = QStringLiteral("application/x-tabvou-grid-row");
 constexpr int kTextPadding = 5;
-// How often a long walk over the rows lets the window handle its events.
-constexpr qint64 kPumpIntervalMs = 50;
 
 // The sorted, merged row intervals of a selection of whole rows.
 std::vector<std::pair<int, int>> selectedRowSpans(const QItemSelection &selection)
@@ -361,14 +359,10 @@ bool TCSVListView::AutoSizeColumn(int field, const std::function<bool()> &keepGo
     if (!model_ || model_->rows() == 0 || field < 0 || field >= columnCount())
         return true;
     int widest = 0;
-    QElapsedTimer pump;
-    pump.start();
+    EventPump pump;
     const int rows = model_->rows();
     for (int r = 0; r < rows; ++r) {
-        if (pump.elapsed() >= kPumpIntervalMs) {
-            QCoreApplication::processEvents();
-            pump.restart();
-        }
+        pump.tick([] { QCoreApplication::processEvents(); });
         if (keepGoing && !keepGoing())
             return false;
         // The columns may have gone while events were handled.

@@ -3,6 +3,7 @@
 #include "checklistbox.h"
 #include "columnlists.h"
 #include "csvlistmodel.h"
+#include "eventpump.h"
 #include "gridcolors.h"
 #include "gridhost.h"
 #include "sortlistbox.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -55,19 +55,16 @@ private:
 };
 
 // A long operation of the grid as the engine sees it: the window's events are handled
-// every 50 ms so Stop can be pressed, and faulty records go to the error list when the
+// now and then so Stop can be pressed, and faulty records go to the error list when the
 // user wants to see them.
 class GridOperation : public OperationContext
 {
 public:
-    explicit GridOperation(GridHost &host) : host_(host) { pump_.start(); }
+    explicit GridOperation(GridHost &host) : host_(host) {}
 
     void progress(qint64, qint64) override
     {
-        if (pump_.elapsed() >= 50) {
-            host_.processEvents();
-            pump_.restart();
-        }
+        pump_.tick([this] { host_.processEvents(); });
     }
     bool stopRequested() override { return host_.stopRequested(); }
     void addError(const QString &line) override { host_.errorList().recordFailed(line); }
@@ -75,7 +72,7 @@ public:
 
 private:
     GridHost &host_;
-    QElapsedTimer pump_;
+    EventPump pump_{EventPump::kRecordStride};
 };
 
 QFont fontFromSettings(const QString &name, int height)
