@@ -549,34 +549,31 @@ void GridController::onHeaderClick(int position, Qt::MouseButton button)
         ListViewColumnClick(position);
 }
 
-void GridController::ListViewColumnClick(int position)
+void GridController::headerClick(int position, bool right)
 {
     ascending_ = !(ascending_ && lastClickedColumn_ == position);
     lastClickedColumn_ = position;
     const bool running = sortHook_.running && sortHook_.running();
     const bool sortsOnLeft = !sortHook_.leftButton || sortHook_.leftButton();
-    if (sortHook_.enabled && sortHook_.enabled() && !running && sortsOnLeft && sortHook_.sort) {
+    if (sortHook_.enabled && sortHook_.enabled() && !running && sortsOnLeft != right && sortHook_.sort) {
+        // After a right-button sort the grid's menu stays away until the next left click
+        // on a header.
         view_->setAutoPopup(false);
         sortHook_.sort(position, ascending_);
     }
     if (!(sortHook_.running && sortHook_.running()))
         lists_->preselect(position);
+}
+
+void GridController::ListViewColumnClick(int position)
+{
+    headerClick(position, false);
     view_->setAutoPopup(true);
 }
 
 void GridController::ListViewColumnRightClick(int position)
 {
-    ascending_ = !(ascending_ && lastClickedColumn_ == position);
-    lastClickedColumn_ = position;
-    const bool running = sortHook_.running && sortHook_.running();
-    const bool sortsOnRight = sortHook_.leftButton && !sortHook_.leftButton();
-    if (sortHook_.enabled && sortHook_.enabled() && !running && sortsOnRight && sortHook_.sort) {
-        // The grid's menu stays away until the next left click on a header.
-        view_->setAutoPopup(false);
-        sortHook_.sort(position, ascending_);
-    }
-    if (!(sortHook_.running && sortHook_.running()))
-        lists_->preselect(position);
+    headerClick(position, true);
 }
 
 // ---- navigation ----

@@ -154,6 +154,9 @@ private:
     void ListViewKeyUp(GridKey key);
     void ListViewDragDrop(int source, int target);
     void onHeaderClick(int position, Qt::MouseButton button);
+    // What both header clicks do: the sort direction, the column sort when the clicked
+    // button is the one that sorts, the preselection in the lists.
+    void headerClick(int position, bool right);
     // Where the captions come from, as the start-row boxes and the name box say now.
     CaptionOptions captionOptions() const;
     QStringList currentCaptions() const;
