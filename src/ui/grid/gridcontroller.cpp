@@ -590,7 +590,7 @@ void GridController::Jump2Column(int n)
     for (int p = 0; p < clamped - 1; ++p)
         left += view_->columnWidth(p);
     QScrollBar *bar = view_->horizontalScrollBar();
-    bar->setValue(bar->value() + (left - bar->value()));
+    bar->setValue(left);
 }
 
 void GridController::BtnJump2ColClick()
