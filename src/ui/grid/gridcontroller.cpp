@@ -211,7 +211,7 @@ void GridController::applySettings(const GridSettings &settings)
     colors.matchBackground = paintColor(settings.matchBackground, palette, Qt::yellow);
     model_->setRowColors(colors);
     view_->setFont(fontFromSettings(settings.fontName, settings.fontHeight));
-    view_->setBackgroundColor(paintColor(settings.bgColor, palette, palette.color(QPalette::Base)));
+    applyBackground();
     view_->setGridLines(settings.gridLines);
     spColWidth_->setValue(settings.unhideWidth);
     useFirstRow_->setChecked(settings.useStartRow);
@@ -321,6 +321,11 @@ void GridController::rebuildFromDocument()
 }
 
 void GridController::modeChanged()
+{
+    applyBackground();
+}
+
+void GridController::applyBackground()
 {
     const QPalette palette = view_->palette();
     view_->setBackgroundColor(paintColor(settings_.bgColor, palette, palette.color(QPalette::Base)));
@@ -747,8 +752,7 @@ void GridController::ListViewDragDrop(int source, int target)
 void GridController::SetListviewFont(const QFont &font)
 {
     view_->setFont(font);
-    const QPalette palette = view_->palette();
-    view_->setBackgroundColor(paintColor(settings_.bgColor, palette, palette.color(QPalette::Base)));
+    applyBackground();
     view_->setGridLines(settings_.gridLines);
     view_->viewport()->update();
 }

@@ -161,6 +161,8 @@ private:
     CaptionOptions captionOptions() const;
     QStringList currentCaptions() const;
     void deselectRows();
+    // The grid background in "BGColor" (the palette's base colour where that names none).
+    void applyBackground();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     Document &document_;
