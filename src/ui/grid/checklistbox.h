@@ -33,6 +33,3 @@ protected:
 private:
     int tag_ = -1;
 };
-
-// A new checkable entry.
-QListWidgetItem *newCheckItem(const QString &text);
