@@ -1,10 +1,13 @@
 #pragma once
 
+#include "common/errorlist.h"
 #include "common/prompter.h"
 #include "grid/gridhost.h"
 
 #include <QMap>
 #include <QStringList>
+
+#include <algorithm>
 
 // A window stand-in for grid tests: records what the grid asked of it and answers from
 // fields the test sets.
@@ -31,10 +34,21 @@ public:
     int counterRefreshes = 0;
     WriteOptions options;
     QString separator = QStringLiteral(",");
-    bool errorsShown = false;
-    QStringList errorList;
-    int errorListShown = 0;
-    int failures = 0;
+    // The error list's window: holds the lines as the text window does, counts showings.
+    struct ErrorLines : ErrorListView
+    {
+        QStringList lines;
+        int shown = 0;
+        void clearErrorLines() override { lines.clear(); }
+        void appendErrorLine(const QString &line) override { lines << line; }
+        void insertErrorLine(int position, const QString &line) override
+        {
+            lines.insert(std::min(qsizetype(position), lines.size()), line);
+        }
+        void showErrorList() override { ++shown; }
+    };
+    ErrorLines errorView;
+    ErrorList errors{&errorView};
     QMap<int, int> savedWidths;
     bool savedSwitch = false;
     int rewrites = 0;
@@ -68,16 +82,19 @@ public:
     void clearCounter() override {}
     WriteOptions writeOptions() const override { return options; }
     QString chosenSeparator() const override { return separator; }
-    bool showErrors() const override { return errorsShown; }
-    void clearErrorList() override { errorList.clear(); }
-    void addErrorLine(const QString &line) override { errorList << line; }
-    void showErrorList() override { ++errorListShown; }
-    void reportFailure(bool) override { ++failures; }
-    int savedColumnWidth(int column, int fallback) override
+    ErrorList &errorList() override { return errors; }
+    QList<int> savedColumnWidths(int count, int fallback) override
     {
-        return savedWidths.value(column, fallback);
+        QList<int> widths;
+        for (int k = 0; k < count; ++k)
+            widths << savedWidths.value(k, fallback);
+        return widths;
     }
-    void writeSavedColumnWidth(int column, int width) override { savedWidths[column] = width; }
+    void writeSavedColumnWidths(const QList<int> &widths) override
+    {
+        for (int k = 0; k < widths.size(); ++k)
+            savedWidths[k] = widths.at(k);
+    }
     void rewriteColumnWidths(const QList<int> &widths, bool saveWidths) override
     {
         ++rewrites;

@@ -476,19 +476,19 @@ void TestGridController::newColumnOrderReportsShortLines()
     Fixture f;
     f.load({"a,b,c", "x,y", "1,2,3"});
     f.dragHeader(2, 0);
-    f.host.errorsShown = true;
+    f.host.errors.setShowErrors(true);
     f.grid.BtnSaveNCOClick();
     QCOMPARE(linesOf(f.document), (QStringList{"c,a,b", ",x,y", "3,1,2"}));
-    QCOMPARE(f.host.errorList, QStringList{"Row 2: x,y"});
-    QCOMPARE(f.host.errorListShown, 1);
+    QCOMPARE(f.host.errorView.lines, (QStringList{"Errors found in: /tmp/doc.csv", "Row 2: x,y"}));
+    QCOMPARE(f.host.errorView.shown, 1);
 
     // Without the option nothing is listed.
     Fixture g;
     g.load({"a,b", "x"});
     g.dragHeader(1, 0);
     g.grid.BtnSaveNCOClick();
-    QVERIFY(g.host.errorList.isEmpty());
-    QCOMPARE(g.host.errorListShown, 0);
+    QVERIFY(g.host.errorView.lines.isEmpty());
+    QCOMPARE(g.host.errorView.shown, 0);
 }
 
 void TestGridController::undoKeepsUnsavedEditsMarked()

@@ -6,25 +6,15 @@ CheckListBox::CheckListBox(QWidget *parent) : QListWidget(parent)
     setUniformItemSizes(true);
 }
 
-void CheckListBox::setTag(int tag)
-{
-    tag_ = tag;
-    setProperty("tag", tag);
-}
-
-QListWidgetItem *newCheckItem(const QString &text)
-{
-    auto *item = new QListWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-    return item;
-}
-
 void CheckListBox::setEntries(const QStringList &texts)
 {
     clear();
-    for (const QString &t : texts)
-        addItem(newCheckItem(t));
+    for (const QString &t : texts) {
+        auto *item = new QListWidgetItem(t);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        addItem(item);
+    }
     if (count() > 0)
         setCurrentRow(0);
 }

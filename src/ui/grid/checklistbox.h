@@ -13,7 +13,7 @@ public:
     explicit CheckListBox(QWidget *parent = nullptr);
 
     int tag() const { return tag_; }
-    void setTag(int tag);
+    void setTag(int tag) { tag_ = tag; }
 
     // Replaces the entries; none is checked, the first is selected.
     void setEntries(const QStringList &texts);
@@ -33,6 +33,3 @@ protected:
 private:
     int tag_ = -1;
 };
-
-// A new checkable entry.
-QListWidgetItem *newCheckItem(const QString &text);

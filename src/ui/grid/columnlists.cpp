@@ -137,8 +137,6 @@ ColumnLists::ColumnLists(QWidget *owner) : QObject(owner)
         case ColumnListKind::List: {
             auto *list = new QListWidget(owner);
             list->setUniformItemSizes(true);
-            if (info.tag >= 0)
-                list->setProperty("tag", info.tag);
             w = list;
             break;
         }

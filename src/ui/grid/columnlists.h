@@ -61,7 +61,6 @@ public:
     QListWidget *plainList(const QString &name) const;
     SortListBox *sortListBox() const;
     QListWidget *columnJumpList() const;
-    QList<QWidget *> all() const { return widgets_; }
     // The number of entries a list holds.
     int entryCount(const QString &name) const;
 

@@ -1,10 +1,10 @@
 #include "csvlistview.h"
 
 #include "csvlistmodel.h"
+#include "eventpump.h"
 
 #include <QApplication>
 #include <QDrag>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,8 +22,6 @@ namespace {
 
 const QString kRowDragFormat = QStringLiteral("application/x-tabvou-grid-row");
 constexpr int kTextPadding = 5;
-// How often a long walk over the rows lets the window handle its events.
-constexpr qint64 kPumpIntervalMs = 50;
 
 // The sorted, merged row intervals of a selection of whole rows.
 std::vector<std::pair<int, int>> selectedRowSpans(const QItemSelection &selection)
@@ -361,14 +359,10 @@ bool TCSVListView::AutoSizeColumn(int field, const std::function<bool()> &keepGo
     if (!model_ || model_->rows() == 0 || field < 0 || field >= columnCount())
         return true;
     int widest = 0;
-    QElapsedTimer pump;
-    pump.start();
+    EventPump pump;
     const int rows = model_->rows();
     for (int r = 0; r < rows; ++r) {
-        if (pump.elapsed() >= kPumpIntervalMs) {
-            QCoreApplication::processEvents();
-            pump.restart();
-        }
+        pump.tick([] { QCoreApplication::processEvents(); });
         if (keepGoing && !keepGoing())
             return false;
         // The columns may have gone while events were handled.
@@ -634,12 +628,12 @@ void TCSVListView::paintEvent(QPaintEvent *event)
         const bool produced = model_->fetch(row);
         const bool matched = produced && model_->rowMatched(row);
         const bool selected = isRowSelected(row);
-        painter.fillRect(rowRect, selected ? highlight : model_->rowBackground(row));
+        const QColor background = selected ? highlight : model_->rowBackground(row);
+        painter.fillRect(rowRect, background);
         if (produced) {
             painter.setFont(matched ? boldFont : normalFont);
             painter.setPen(selected ? highlightText : matched ? model_->rowColors().matchText : text);
             const QFontMetrics &metrics = matched ? boldMetrics : normalMetrics;
-            model_->fetch(row); // the row's fields again, should a colour lookup have split another
             for (const Cell &cell : cells) {
                 const std::string_view v = model_->fetchedField(cell.field);
                 if (v.empty())
@@ -655,7 +649,7 @@ void TCSVListView::paintEvent(QPaintEvent *event)
             QStyleOptionFocusRect option;
             option.initFrom(this);
             option.rect = rowRect.adjusted(0, 0, -1, -1);
-            option.backgroundColor = selected ? highlight : model_->rowBackground(row);
+            option.backgroundColor = background;
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
         }
     }

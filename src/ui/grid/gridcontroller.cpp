@@ -3,10 +3,12 @@
 #include "checklistbox.h"
 #include "columnlists.h"
 #include "csvlistmodel.h"
+#include "eventpump.h"
 #include "gridcolors.h"
 #include "gridhost.h"
 #include "sortlistbox.h"
 
+#include "common/errorlist.h"
 #include "common/operationcontext.h"
 #include "common/prompter.h"
 #include "document/document.h"
@@ -17,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -54,35 +55,24 @@ private:
 };
 
 // A long operation of the grid as the engine sees it: the window's events are handled
-// every 50 ms so Stop can be pressed, and faulty records go to the error list when the
+// now and then so Stop can be pressed, and faulty records go to the error list when the
 // user wants to see them.
 class GridOperation : public OperationContext
 {
 public:
-    explicit GridOperation(GridHost &host) : host_(host) { pump_.start(); }
+    explicit GridOperation(GridHost &host) : host_(host) {}
 
     void progress(qint64, qint64) override
     {
-        if (pump_.elapsed() >= 50) {
-            host_.processEvents();
-            pump_.restart();
-        }
+        pump_.tick([this] { host_.processEvents(); });
     }
     bool stopRequested() override { return host_.stopRequested(); }
-    void addError(const QString &line) override
-    {
-        if (host_.showErrors()) {
-            host_.addErrorLine(line);
-            ++errors;
-        }
-    }
+    void addError(const QString &line) override { host_.errorList().recordFailed(line); }
     Prompter &prompter() override { return host_.prompter(); }
-
-    int errors = 0;
 
 private:
     GridHost &host_;
-    QElapsedTimer pump_;
+    EventPump pump_{EventPump::kRecordStride};
 };
 
 QFont fontFromSettings(const QString &name, int height)
@@ -221,7 +211,7 @@ void GridController::applySettings(const GridSettings &settings)
     colors.matchBackground = paintColor(settings.matchBackground, palette, Qt::yellow);
     model_->setRowColors(colors);
     view_->setFont(fontFromSettings(settings.fontName, settings.fontHeight));
-    view_->setBackgroundColor(paintColor(settings.bgColor, palette, palette.color(QPalette::Base)));
+    applyBackground();
     view_->setGridLines(settings.gridLines);
     spColWidth_->setValue(settings.unhideWidth);
     useFirstRow_->setChecked(settings.useStartRow);
@@ -274,9 +264,7 @@ QList<int> GridController::columnWidths() const
 void GridController::PopulateListView(const QString &fileName, std::string_view line)
 {
     host_.clearCounter();
-    const QString separator = host_.chosenSeparator();
-    document_.setSeparator(separator);
-    lastCapturedSeparator_ = separator;
+    document_.setSeparator(host_.chosenSeparator());
 
     view_->hide();
     model_->clearColumns();
@@ -286,20 +274,14 @@ void GridController::PopulateListView(const QString &fileName, std::string_view 
     splitter.SetSourceString(line);
     const int columns = splitter.FieldCount();
 
-    CaptionOptions options;
-    options.useStartRow = useFirstRow_->isChecked();
-    options.numberPrefix = numberPrefix_->isChecked();
-    options.prefix = columnName_->currentText();
-    options.colstart = settings_.colstart;
-    model_->setColumns(columnCaptions(options, splitter.fields(), columns, CaptionTrim::Trim));
+    model_->setColumns(columnCaptions(captionOptions(), splitter.fields(), columns, CaptionTrim::Trim));
 
     view_->setMinimumColumnWidth(settings_.useMinimumWidth ? settings_.minimumWidth : 0);
-    for (int k = 0; k < columns; ++k) {
-        const int width = settings_.saveColumnWidths
-                              ? host_.savedColumnWidth(k, settings_.defaultColumnWidth)
-                              : settings_.defaultColumnWidth;
-        view_->setColumnWidth(k, width);
-    }
+    const QList<int> widths = settings_.saveColumnWidths
+                                  ? host_.savedColumnWidths(columns, settings_.defaultColumnWidth)
+                                  : QList<int>(columns, settings_.defaultColumnWidth);
+    for (int k = 0; k < columns; ++k)
+        view_->setColumnWidth(k, widths.value(k, settings_.defaultColumnWidth));
     view_->setGridLines(settings_.gridLines);
     host_.refreshCounter();
     UpdateCBs();
@@ -331,15 +313,19 @@ void GridController::refreshRows()
 void GridController::rebuildFromDocument()
 {
     const bool changed = document_.ldbChanged();
-    model_->clearColumns();
     if (document_.lineCount() > 0)
         PopulateListView(document_.fileName(), document_.lines().front());
     else
-        UpdateCBs();
+        clearGrid();
     document_.setChanged(changed);
 }
 
 void GridController::modeChanged()
+{
+    applyBackground();
+}
+
+void GridController::applyBackground()
 {
     const QPalette palette = view_->palette();
     view_->setBackgroundColor(paintColor(settings_.bgColor, palette, palette.color(QPalette::Base)));
@@ -347,18 +333,22 @@ void GridController::modeChanged()
 
 // ---- captions ----
 
+CaptionOptions GridController::captionOptions() const
+{
+    CaptionOptions options;
+    options.useStartRow = useFirstRow_->isChecked();
+    options.numberPrefix = numberPrefix_->isChecked();
+    options.prefix = columnName_->currentText();
+    options.colstart = settings_.colstart;
+    return options;
+}
+
 QStringList GridController::currentCaptions() const
 {
     QStringList captions;
     for (int p = 0; p < view_->columnCount(); ++p)
         captions << view_->columnCaption(p);
     return captions;
-}
-
-void GridController::applyCaptions(const QStringList &byTag)
-{
-    for (int tag = 0; tag < byTag.size() && tag < model_->columns(); ++tag)
-        model_->setCaption(tag, byTag.at(tag));
 }
 
 void GridController::CBUseFirstRowClick()
@@ -373,29 +363,22 @@ void GridController::DrawColumnCaptions()
     if (!host_.isBrowsingOrEditing())
         return;
     const int columns = model_->columns();
+    const CaptionOptions options = captionOptions();
+    TNewCSV splitter;
+    splitter.setDQUtf8("\"");
+    splitter.setSeparatorUtf8(document_.separatorUtf8());
+    splitter.SetSourceString(document_.lineCount() > 0 ? document_.lines().front() : std::string_view());
     // Captions go by field, so a column keeps its caption wherever its header was dragged.
-    if (useFirstRow_->isChecked()) {
-        TNewCSV splitter;
-        splitter.setDQUtf8("\"");
-        splitter.setSeparatorUtf8(document_.separatorUtf8());
-        splitter.SetSourceString(document_.lineCount() > 0 ? document_.lines().front()
-                                                           : std::string_view());
-        const int available = std::min(columns, splitter.FieldCount());
-        for (int k = 0; k < available; ++k)
-            model_->setCaption(k, startRowCaption(splitter.fieldText(k), k, numberPrefix_->isChecked(),
-                                                  CaptionTrim::Keep));
-        if (available < columns) {
-            UpdateCBs();
-            host_.prompter().error(QStringLiteral("The start row has %1 fields for %2 columns.")
-                                       .arg(splitter.FieldCount())
-                                       .arg(columns));
-            return;
-        }
-    } else {
-        for (int k = 0; k < columns; ++k)
-            model_->setCaption(k, genericCaption(columnName_->currentText(), k, settings_.colstart));
-    }
+    const QStringList captions = columnCaptions(options, splitter.fields(), columns, CaptionTrim::Keep);
+    // Columns past a short start row keep the captions they have.
+    const int available = options.useStartRow ? std::min(columns, splitter.FieldCount()) : columns;
+    for (int k = 0; k < available; ++k)
+        model_->setCaption(k, captions.at(k));
     UpdateCBs();
+    if (available < columns)
+        host_.prompter().error(QStringLiteral("The start row has %1 fields for %2 columns.")
+                                   .arg(splitter.FieldCount())
+                                   .arg(columns));
 }
 
 // ---- widths ----
@@ -511,8 +494,7 @@ QList<int> GridController::SetNewOrder()
     const QList<int> order = view_->columnTags();
     // Saved widths follow their columns to their new places.
     if (settings_.saveColumnWidths)
-        for (int p = 0; p < order.size(); ++p)
-            host_.writeSavedColumnWidth(p, view_->columnWidth(p));
+        host_.writeSavedColumnWidths(columnWidths());
     return order;
 }
 
@@ -524,8 +506,7 @@ void GridController::BtnSaveNCOClick()
     document_.StoreListview();
     saveOrderButton_->setEnabled(false);
     const QList<int> order = SetNewOrder();
-    if (host_.showErrors())
-        host_.clearErrorList();
+    host_.errorList().operationStarted();
     GridOperation operation(host_);
     try {
         const std::vector<int> table(order.begin(), order.end());
@@ -535,17 +516,15 @@ void GridController::BtnSaveNCOClick()
         if (outcome.stopped) {
             host_.prompter().information(QStringLiteral("Stopped by user"));
         } else {
-            model_->refreshRows();
             PopulateListView(document_.fileName(),
                              document_.lineCount() > 0 ? document_.lines().front() : std::string_view());
             document_.setChanged(true);
         }
     } catch (const std::exception &) {
-        host_.reportFailure(true);
+        host_.errorList().KomUitDeFout(true, host_.prompter());
     }
     host_.enterBrowse();
-    if (operation.errors > 0 && host_.showErrors())
-        host_.showErrorList();
+    host_.errorList().operationFinished(document_.fileName());
 }
 
 void GridController::BtnResetColOrderClick()
@@ -575,34 +554,31 @@ void GridController::onHeaderClick(int position, Qt::MouseButton button)
         ListViewColumnClick(position);
 }
 
-void GridController::ListViewColumnClick(int position)
+void GridController::headerClick(int position, bool right)
 {
     ascending_ = !(ascending_ && lastClickedColumn_ == position);
     lastClickedColumn_ = position;
     const bool running = sortHook_.running && sortHook_.running();
     const bool sortsOnLeft = !sortHook_.leftButton || sortHook_.leftButton();
-    if (sortHook_.enabled && sortHook_.enabled() && !running && sortsOnLeft && sortHook_.sort) {
+    if (sortHook_.enabled && sortHook_.enabled() && !running && sortsOnLeft != right && sortHook_.sort) {
+        // After a right-button sort the grid's menu stays away until the next left click
+        // on a header.
         view_->setAutoPopup(false);
         sortHook_.sort(position, ascending_);
     }
     if (!(sortHook_.running && sortHook_.running()))
         lists_->preselect(position);
+}
+
+void GridController::ListViewColumnClick(int position)
+{
+    headerClick(position, false);
     view_->setAutoPopup(true);
 }
 
 void GridController::ListViewColumnRightClick(int position)
 {
-    ascending_ = !(ascending_ && lastClickedColumn_ == position);
-    lastClickedColumn_ = position;
-    const bool running = sortHook_.running && sortHook_.running();
-    const bool sortsOnRight = sortHook_.leftButton && !sortHook_.leftButton();
-    if (sortHook_.enabled && sortHook_.enabled() && !running && sortsOnRight && sortHook_.sort) {
-        // The grid's menu stays away until the next left click on a header.
-        view_->setAutoPopup(false);
-        sortHook_.sort(position, ascending_);
-    }
-    if (!(sortHook_.running && sortHook_.running()))
-        lists_->preselect(position);
+    headerClick(position, true);
 }
 
 // ---- navigation ----
@@ -619,7 +595,7 @@ void GridController::Jump2Column(int n)
     for (int p = 0; p < clamped - 1; ++p)
         left += view_->columnWidth(p);
     QScrollBar *bar = view_->horizontalScrollBar();
-    bar->setValue(bar->value() + (left - bar->value()));
+    bar->setValue(left);
 }
 
 void GridController::BtnJump2ColClick()
@@ -776,8 +752,7 @@ void GridController::ListViewDragDrop(int source, int target)
 void GridController::SetListviewFont(const QFont &font)
 {
     view_->setFont(font);
-    const QPalette palette = view_->palette();
-    view_->setBackgroundColor(paintColor(settings_.bgColor, palette, palette.color(QPalette::Base)));
+    applyBackground();
     view_->setGridLines(settings_.gridLines);
     view_->viewport()->update();
 }
@@ -814,8 +789,6 @@ void GridController::UndoLastChange()
     } catch (const std::exception &) {
         // The grid stays cleared; the document is restored all the same.
     }
-    document_.setChanged(true);
-    document_.discardSnapshot();
     host_.refreshCounter();
     host_.enterBrowse();
     document_.setChanged(changedAtSnapshot);

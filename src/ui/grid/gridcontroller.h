@@ -10,6 +10,7 @@
 #include <map>
 #include <string_view>
 
+struct CaptionOptions;
 class CheckListBox;
 class ColumnLists;
 class CsvListModel;
@@ -86,8 +87,6 @@ public:
     // The work mode changed: the background is "BGColor" again, and the rows get their
     // texts (browsing) or stay blank (anything else).
     void modeChanged();
-    // The chosen separator as it was at the last build.
-    QString lastCapturedSeparator() const { return lastCapturedSeparator_; }
 
     // ---- captions, widths, hiding, order ----
     void DrawColumnCaptions();
@@ -155,9 +154,15 @@ private:
     void ListViewKeyUp(GridKey key);
     void ListViewDragDrop(int source, int target);
     void onHeaderClick(int position, Qt::MouseButton button);
-    void applyCaptions(const QStringList &captions);
+    // What both header clicks do: the sort direction, the column sort when the clicked
+    // button is the one that sorts, the preselection in the lists.
+    void headerClick(int position, bool right);
+    // Where the captions come from, as the start-row boxes and the name box say now.
+    CaptionOptions captionOptions() const;
     QStringList currentCaptions() const;
     void deselectRows();
+    // The grid background in "BGColor" (the palette's base colour where that names none).
+    void applyBackground();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     Document &document_;
@@ -182,7 +187,6 @@ private:
     QMenu *gridMenu_ = nullptr;
     QAction *undoItem_ = nullptr;
 
-    QString lastCapturedSeparator_;
     bool hiddenColumns_ = false;
     bool skipNextEdit_ = false;
     int currentRecordRow_ = -1;

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class ErrorList;
 class Prompter;
 
 // What the grid needs from the window that holds it: the work mode, the Stop flag, the
@@ -46,17 +47,13 @@ public:
     // The separator the user has chosen (it becomes the document's at the next build).
     virtual QString chosenSeparator() const = 0;
 
-    // The error list of long operations.
-    virtual bool showErrors() const = 0;
-    virtual void clearErrorList() = 0;
-    virtual void addErrorLine(const QString &line) = 0;
-    virtual void showErrorList() = 0;
-    // An operation broke off unexpectedly; restore puts the undo snapshot back.
-    virtual void reportFailure(bool restore) = 0;
+    // The error list of long operations, with the report of an operation that broke off.
+    virtual ErrorList &errorList() = 0;
 
-    // Saved column widths (section "colwidth").
-    virtual int savedColumnWidth(int column, int fallback) = 0;
-    virtual void writeSavedColumnWidth(int column, int width) = 0;
+    // Saved column widths (section "colwidth"): the widths of columns 0 .. count-1, all
+    // fallback when the settings file cannot be read; writing sets width k for entry k.
+    virtual QList<int> savedColumnWidths(int count, int fallback) = 0;
+    virtual void writeSavedColumnWidths(const QList<int> &widths) = 0;
     // Erases the section and writes the switch, the count and every width.
     virtual void rewriteColumnWidths(const QList<int> &widths, bool saveWidths) = 0;
 

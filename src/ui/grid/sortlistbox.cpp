@@ -9,14 +9,9 @@ SortListBox::SortListBox(QWidget *parent) : CheckListBox(parent)
 
 void SortListBox::setColumns(const QStringList &captions)
 {
-    clear();
-    for (int k = 0; k < captions.size(); ++k) {
-        QListWidgetItem *item = newCheckItem(captions.at(k));
-        item->setData(Qt::UserRole, k);
-        addItem(item);
-    }
-    if (count() > 0)
-        setCurrentRow(0);
+    setEntries(captions);
+    for (int k = 0; k < count(); ++k)
+        item(k)->setData(Qt::UserRole, k);
 }
 
 int SortListBox::columnOf(int row) const

@@ -393,45 +393,30 @@ QString MainFormGridHost::chosenSeparator() const
     return form_.GetSeparator();
 }
 
-bool MainFormGridHost::showErrors() const
+ErrorList &MainFormGridHost::errorList()
 {
-    return form_.showErrors();
+    return form_.errorList();
 }
 
-void MainFormGridHost::clearErrorList()
-{
-    form_.errorList().ClearErrorForm();
-}
-
-void MainFormGridHost::addErrorLine(const QString &line)
-{
-    form_.errorList().Add2ErrorForm(line);
-}
-
-void MainFormGridHost::showErrorList()
-{
-    form_.errorList().ShowErrorForm(form_.document().fileName());
-}
-
-void MainFormGridHost::reportFailure(bool restore)
-{
-    form_.errorList().KomUitDeFout(restore, form_.prompter());
-}
-
-int MainFormGridHost::savedColumnWidth(int column, int fallback)
+QList<int> MainFormGridHost::savedColumnWidths(int count, int fallback)
 {
     // A settings file that cannot be read gives the default width; a missing key 150.
     const QString ini = iniFileName();
     if (!QFileInfo(ini).isReadable())
-        return fallback;
+        return QList<int>(count, fallback);
     const TIniFile file(ini);
-    return AppSettings::readColumnWidth(file, column, kSavedWidthDefault);
+    QList<int> widths;
+    widths.reserve(count);
+    for (int k = 0; k < count; ++k)
+        widths << AppSettings::readColumnWidth(file, k, kSavedWidthDefault);
+    return widths;
 }
 
-void MainFormGridHost::writeSavedColumnWidth(int column, int width)
+void MainFormGridHost::writeSavedColumnWidths(const QList<int> &widths)
 {
     TIniFile file(iniFileName());
-    AppSettings::writeColumnWidth(file, column, width);
+    for (int k = 0; k < widths.size(); ++k)
+        AppSettings::writeColumnWidth(file, k, widths.at(k));
 }
 
 void MainFormGridHost::rewriteColumnWidths(const QList<int> &widths, bool saveWidths)

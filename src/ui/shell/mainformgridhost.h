@@ -47,13 +47,9 @@ public:
     void clearCounter() override;
     WriteOptions writeOptions() const override;
     QString chosenSeparator() const override;
-    bool showErrors() const override;
-    void clearErrorList() override;
-    void addErrorLine(const QString &line) override;
-    void showErrorList() override;
-    void reportFailure(bool restore) override;
-    int savedColumnWidth(int column, int fallback) override;
-    void writeSavedColumnWidth(int column, int width) override;
+    ErrorList &errorList() override;
+    QList<int> savedColumnWidths(int count, int fallback) override;
+    void writeSavedColumnWidths(const QList<int> &widths) override;
     void rewriteColumnWidths(const QList<int> &widths, bool saveWidths) override;
     std::optional<QFont> chooseFont(const QFont &initial) override;
 
