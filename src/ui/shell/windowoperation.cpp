@@ -39,17 +39,7 @@ void WindowOperation::progress(qint64 done, qint64 total)
             form_.ProgressBar1->setValue(std::clamp(percent, 0, 100));
         }
     }
-    if (++sinceClock_ < kClockStride)
-        return;
-    sinceClock_ = 0;
-    if (clock_.elapsed() - lastPumpMs_ >= kPumpIntervalMs)
-        pumpEvents();
-}
-
-void WindowOperation::pumpEvents()
-{
-    QCoreApplication::processEvents();
-    lastPumpMs_ = clock_.elapsed();
+    pump_.tick([] { QCoreApplication::processEvents(); });
 }
 
 bool WindowOperation::stopRequested()

@@ -3,6 +3,7 @@
 #include "dbmode.h"
 
 #include "common/operationcontext.h"
+#include "grid/eventpump.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -92,14 +93,11 @@ enum class OperationOutcome
 // TMainForm::runOperation, which also catches failures.
 //
 // Progress costs next to nothing per record: the bar is touched only when its percentage
-// changes, and the clock is read only every kClockStride records; the window handles its
-// pending events when kPumpIntervalMs have passed, which is where Stop and Escape are seen.
+// changes, and events are paced by an EventPump ticking per record; the window handles its
+// pending events there, which is where Stop and Escape are seen.
 class WindowOperation : public OperationContext
 {
 public:
-    static constexpr int kPumpIntervalMs = 50;
-    static constexpr int kClockStride = 64;
-
     WindowOperation(TMainForm &form, const OperationRequest &request);
     ~WindowOperation() override;
     WindowOperation(const WindowOperation &) = delete;
@@ -118,15 +116,12 @@ public:
     int errorCount() const { return errorCount_; }
 
 private:
-    // Lets the window handle its pending events now.
-    void pumpEvents();
     void restoreCursor();
 
     TMainForm &form_;
     OperationRequest request_;
-    QElapsedTimer clock_;
-    qint64 lastPumpMs_ = 0;
-    int sinceClock_ = 0;
+    QElapsedTimer clock_; // for the elapsed time shown at the end
+    EventPump pump_{EventPump::kRecordStride};
     int lastPercent_ = -1;
     bool snapshotTaken_ = false;
     bool cursorSet_ = false;
