@@ -37,11 +37,12 @@ void Document::clear()
     SetCSVFile(noFileName(), false);
 }
 
-void Document::StoreListview()
+void Document::StoreListview(const QString &name)
 {
     snapshot_.reset();
     snapshot_.emplace(lines_);
     snapshotChanged_ = changed_;
+    snapshotName_ = name;
 }
 
 bool Document::restoreSnapshot()

@@ -57,8 +57,11 @@ public:
     // Empties the document: no lines, nothing set aside, no name, not loaded.
     void clear();
 
-    // Undo: one snapshot of the lines. Taking it copies the line references only.
-    void StoreListview();
+    // Undo: one snapshot of the lines. Taking it copies the line references only. name says
+    // what the change after it is ("Sort", "Delete Columns"), for the Undo and Redo captions.
+    void StoreListview(const QString &name = QString());
+    // What the change after the snapshot is called; empty when unnamed or without a snapshot.
+    QString snapshotName() const { return snapshot_ ? snapshotName_ : QString(); }
     bool hasSnapshot() const { return snapshot_.has_value(); }
     // Puts the snapshot's lines back and consumes it. Returns false when there is none.
     // The changed flag returns to what it was when the snapshot was taken.
@@ -82,4 +85,5 @@ private:
     bool loaded_ = false;
     std::optional<LineStore> snapshot_;
     bool snapshotChanged_ = false;
+    QString snapshotName_;
 };

@@ -13,7 +13,7 @@ WindowOperation::WindowOperation(TMainForm &form, const OperationRequest &reques
     form_.SetdbMode(dbmBusy);
     form_.setStopFlag(false);
     if (request_.snapshot == Snapshot::Take) {
-        form_.document().StoreListview();
+        form_.document().StoreListview(request_.undoLabel);
         snapshotTaken_ = true;
     }
     form_.SetStatusbar(1, request_.statusText);

@@ -70,6 +70,12 @@ struct OperationRequest
         errorList = use;
         return *this;
     }
+    // What Undo will call the change ("Sort" gives "Undo Sort").
+    OperationRequest &undoName(const QString &name)
+    {
+        undoLabel = name;
+        return *this;
+    }
 
     QString statusText;  // status bar text while it runs, e.g. " adding column ..."
     QString stopMessage; // information shown after Stop, e.g. "Stopped by User"; empty: none
@@ -78,6 +84,7 @@ struct OperationRequest
     ColumnsChange columns = ColumnsChange::No;
     QString elapsedPrefix; // e.g. "changed in: "; empty: the elapsed time is not shown
     ErrorListUse errorList = ErrorListUse::Report;
+    QString undoLabel; // e.g. "Add Column"; empty: Undo keeps its plain caption
 };
 
 enum class OperationOutcome

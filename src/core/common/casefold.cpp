@@ -1,0 +1,245 @@
+#include "casefold.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The decoded code point at s[i] and its byte length; an invalid sequence gives length 0.
+struct Decoded
+{
+    char32_t cp;
+    std::size_t len;
+};
+
+Decoded decodeAt(std::string_view s, std::size_t i)
+{
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    std::size_t len;
+    char32_t cp;
+    if (b0 < 0xC2)
+        return {0, 0}; // continuation byte or overlong lead
+    if (b0 < 0xE0) {
+        len = 2;
+        cp = b0 & 0x1F;
+    } else if (b0 < 0xF0) {
+        len = 3;
+        cp = b0 & 0x0F;
+    } else if (b0 < 0xF5) {
+        len = 4;
+        cp = b0 & 0x07;
+    } else {
+        return {0, 0};
+    }
+    if (i + len > s.size())
+        return {0, 0};
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80)
+            return {0, 0};
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    // Overlong forms, surrogates and values past the last code point are not UTF-8.
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))
+        || (cp >= 0xD800 && cp <= 0xDFFF))
+        return {0, 0};
+    return {cp, len};
+}
+
+std::size_t encodeTo(char32_t cp, char *out)
+{
+    if (cp < 0x80) {
+        out[0] = char(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        out[0] = char(0xC0 | (cp >> 6));
+        out[1] = char(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = char(0xE0 | (cp >> 12));
+        out[1] = char(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = char(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (cp >> 18));
+    out[1] = char(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = char(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = char(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+inline char asciiFold(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+
+bool isAscii(std::string_view s)
+{
+    unsigned char any = 0;
+    for (const char c : s)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+// Folds s onto the end of out. With offsets, records the original offset of every byte
+// appended, and one past the end.
+void foldAppend(std::string_view s, std::string &out, std::vector<std::size_t> *offsets,
+                FoldLocale locale)
+{
+    const bool turkic = locale == FoldLocale::Turkic;
+    std::size_t i = 0;
+    char buf[4];
+    while (i < s.size()) {
+        const char c = s[i];
+        if (static_cast<unsigned char>(c) < 0x80 && !(turkic && c == 'I')) {
+            out.push_back(asciiFold(c));
+            if (offsets)
+                offsets->push_back(i);
+            ++i;
+            continue;
+        }
+        const Decoded d = static_cast<unsigned char>(c) < 0x80 ? Decoded{char32_t(c), 1} : decodeAt(s, i);
+        if (d.len == 0) {
+            out.push_back(c); // not UTF-8: kept as it is
+            if (offsets)
+                offsets->push_back(i);
+            ++i;
+            continue;
+        }
+        const std::size_t n = encodeTo(foldCodePoint(d.cp, locale), buf);
+        out.append(buf, n);
+        if (offsets)
+            offsets->insert(offsets->end(), n, i);
+        i += d.len;
+    }
+    if (offsets)
+        offsets->push_back(s.size());
+}
+
+} // namespace
+
+char32_t foldCodePoint(char32_t c, FoldLocale locale)
+{
+    if (locale == FoldLocale::Turkic) {
+        if (c == U'I')
+            return U'\u0131';
+        if (c == U'\u0130')
+            return U'i';
+    }
+    if (c < 0x80)
+        return char32_t(asciiFold(char(c)));
+    return QChar::toCaseFolded(c);
+}
+
+void foldCaseInto(std::string_view utf8, std::string &out, FoldLocale locale)
+{
+    out.clear();
+    if (locale == FoldLocale::Default && isAscii(utf8)) {
+        out.resize(utf8.size());
+        std::transform(utf8.begin(), utf8.end(), out.begin(), asciiFold);
+        return;
+    }
+    out.reserve(utf8.size() + utf8.size() / 2);
+    foldAppend(utf8, out, nullptr, locale);
+}
+
+std::string foldCase(std::string_view utf8, FoldLocale locale)
+{
+    std::string out;
+    foldCaseInto(utf8, out, locale);
+    return out;
+}
+
+TextMatcher::TextMatcher(std::string_view needle, CaseRule rule, FoldLocale locale)
+    : needle_(rule == CaseRule::Insensitive ? foldCase(needle, locale) : std::string(needle)),
+      rule_(rule), locale_(locale)
+{
+}
+
+bool TextMatcher::foldText(std::string_view text) const
+{
+    folded_.clear();
+    offsets_.clear();
+    if (locale_ == FoldLocale::Default && isAscii(text)) {
+        folded_.resize(text.size());
+        std::transform(text.begin(), text.end(), folded_.begin(), asciiFold);
+        return false;
+    }
+    folded_.reserve(text.size() + 8);
+    offsets_.reserve(text.size() + 9);
+    foldAppend(text, folded_, &offsets_, locale_);
+    return true;
+}
+
+TextMatcher::Match TextMatcher::toOriginal(std::size_t foldedPos, bool mapped) const
+{
+    if (!mapped)
+        return {foldedPos, needle_.size()};
+    // The match starts on the first byte of a folded character and ends after the last byte
+    // of one, so both ends map to character boundaries of the original.
+    const std::size_t start = offsets_[foldedPos];
+    const std::size_t end = offsets_[foldedPos + needle_.size()];
+    return {start, end - start};
+}
+
+std::optional<TextMatcher::Match> TextMatcher::find(std::string_view text, std::size_t from) const
+{
+    if (needle_.empty() || from > text.size())
+        return std::nullopt;
+    if (rule_ == CaseRule::Sensitive) {
+        const std::size_t at = text.find(needle_, from);
+        if (at == std::string_view::npos)
+            return std::nullopt;
+        return Match{at, needle_.size()};
+    }
+    const bool mapped = foldText(text);
+    std::size_t foldedFrom = from;
+    if (mapped)
+        foldedFrom = std::size_t(std::lower_bound(offsets_.begin(), offsets_.end(), from) - offsets_.begin());
+    const std::string_view folded(folded_);
+    std::size_t at = folded.find(needle_, foldedFrom);
+    // A match must begin where a folded character begins (a byte whose predecessor maps to an
+    // earlier original offset); with valid UTF-8 needles that is always so, but bytes kept from
+    // invalid input could line up otherwise.
+    while (at != std::string_view::npos && mapped && at > 0 && offsets_[at] == offsets_[at - 1])
+        at = folded.find(needle_, at + 1);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    return toOriginal(at, mapped);
+}
+
+bool TextMatcher::equals(std::string_view text) const
+{
+    if (needle_.empty())
+        return false;
+    if (rule_ == CaseRule::Sensitive)
+        return text == needle_;
+    foldText(text);
+    return folded_ == needle_;
+}
+
+std::vector<TextMatcher::Match> TextMatcher::findAll(std::string_view text) const
+{
+    std::vector<Match> found;
+    if (needle_.empty())
+        return found;
+    if (rule_ == CaseRule::Sensitive) {
+        for (std::size_t at = text.find(needle_); at != std::string_view::npos;
+             at = text.find(needle_, at + needle_.size()))
+            found.push_back({at, needle_.size()});
+        return found;
+    }
+    const bool mapped = foldText(text);
+    const std::string_view folded(folded_);
+    std::size_t at = folded.find(needle_);
+    while (at != std::string_view::npos) {
+        if (mapped && at > 0 && offsets_[at] == offsets_[at - 1]) {
+            at = folded.find(needle_, at + 1);
+            continue;
+        }
+        found.push_back(toOriginal(at, mapped));
+        at = folded.find(needle_, at + needle_.size());
+    }
+    return found;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Case-insensitive matching for the filter, search and replace, and duplicates.
+//
+// Case is folded one code point at a time with Unicode simple case folding, which maps every
+// character to exactly one character. A match found in the folded text therefore covers the
+// same characters of the original, and is cut from the original at the original's own byte
+// positions (the UTF-8 byte lengths may differ: the Kelvin sign folds to "k"). Lower-casing
+// for the locale is never used to find positions: it can change a text's length ("İ").
+
+enum class CaseRule
+{
+    Sensitive,
+    Insensitive
+};
+
+// Turkish and Azeri fold the dotted and dotless i's their own way (I to ı, İ to i).
+enum class FoldLocale
+{
+    Default,
+    Turkic
+};
+
+// The folded form of one code point.
+char32_t foldCodePoint(char32_t c, FoldLocale locale = FoldLocale::Default);
+
+// Folds UTF-8 text; bytes that are not valid UTF-8 are kept as they are. The result is the key
+// duplicates are compared by, and what matches are looked for in.
+std::string foldCase(std::string_view utf8, FoldLocale locale = FoldLocale::Default);
+// The same into a buffer the caller reuses (cleared first), so a pass over many lines allocates
+// once.
+void foldCaseInto(std::string_view utf8, std::string &out, FoldLocale locale = FoldLocale::Default);
+
+// Finds a text in lines under a case rule and reports where, in the line's own bytes.
+// An empty needle is found nowhere. Not thread-safe: it keeps scratch buffers for speed.
+class TextMatcher
+{
+public:
+    struct Match
+    {
+        std::size_t pos = 0; // byte offset in the text searched
+        std::size_t len = 0; // byte length there
+    };
+
+    explicit TextMatcher(std::string_view needle, CaseRule rule = CaseRule::Sensitive,
+                         FoldLocale locale = FoldLocale::Default);
+
+    bool empty() const { return needle_.empty(); }
+    CaseRule rule() const { return rule_; }
+
+    // The first match starting at byte `from` or later.
+    std::optional<Match> find(std::string_view text, std::size_t from = 0) const;
+    bool contains(std::string_view text) const { return find(text).has_value(); }
+    // The whole text equals the needle under the rule (an empty needle equals nothing).
+    bool equals(std::string_view text) const;
+    // Every match, left to right, not overlapping.
+    std::vector<Match> findAll(std::string_view text) const;
+
+private:
+    // Folds text into folded_ and, when it held any non-ASCII byte, fills offsets_ with the
+    // original offset of every folded byte (plus one past the end). Returns false when the
+    // text was pure ASCII, so folded offsets are original offsets.
+    bool foldText(std::string_view text) const;
+    Match toOriginal(std::size_t foldedPos, bool mapped) const;
+
+    std::string needle_; // folded when the rule is Insensitive
+    CaseRule rule_;
+    FoldLocale locale_;
+    mutable std::string folded_;
+    mutable std::vector<std::size_t> offsets_;
+};

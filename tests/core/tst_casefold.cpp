@@ -1,0 +1,146 @@
+#include "common/casefold.h"
+
+#include "../testsupport.h"
+
+#include <random>
+
+namespace {
+
+QString cut(const std::string &text, const TextMatcher::Match &m)
+{
+    return QString::fromStdString(text.substr(m.pos, m.len));
+}
+
+} // namespace
+
+class TestCaseFold : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("ascii") << "Hello, WORLD 42" << "hello, world 42";
+        QTest::newRow("accents") << "ÄÖÜ Éé" << "äöü éé";
+        QTest::newRow("kelvin sign folds to k") << "\u212A" << "k";
+        QTest::newRow("long s folds to s") << "\u017F" << "s";
+        QTest::newRow("capital sharp s folds to sharp s, one character") << "\u1E9E" << "ß";
+        QTest::newRow("dotted capital I stays one character") << "\u0130" << "\u0130";
+        QTest::newRow("greek final sigma") << "ΣΑΣ ς" << "σασ σ";
+        QTest::newRow("supplementary plane") << "\U00010400x" << "\U00010428x";
+        QTest::newRow("emoji unchanged") << "\U0001F600A" << "\U0001F600a";
+    }
+
+    void fold()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(QString::fromStdString(foldCase(text.toStdString())), folded);
+        // Folding never changes the number of characters.
+        QCOMPARE(QString::fromStdString(foldCase(text.toStdString())).toUcs4().size(), text.toUcs4().size());
+    }
+
+    void turkicFolding()
+    {
+        QCOMPARE(QString::fromStdString(foldCase("I\u0130i", FoldLocale::Turkic)), QStringLiteral("\u0131ii"));
+        QCOMPARE(QString::fromStdString(foldCase("I", FoldLocale::Default)), QStringLiteral("i"));
+    }
+
+    void invalidBytesKept()
+    {
+        const std::string bad("A\xFF\xC3" "B\xE2\x82", 6);
+        QCOMPARE(foldCase(bad), std::string("a\xFF\xC3" "b\xE2\x82", 6));
+    }
+
+    void findCutsAtOriginalPositions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QString>("expected"); // the original text the match covers; empty: none
+        QTest::newRow("ascii") << "abc,DEF,ghi" << "def" << "DEF";
+        QTest::newRow("after a kelvin sign") << "\u212A,x,Y" << "y" << "Y";
+        QTest::newRow("kelvin sign matched by k") << "a,\u212Aelvin,b" << "kelvin" << "\u212Aelvin";
+        QTest::newRow("dotted I before the match") << "\u0130stanbul,ABC" << "abc" << "ABC";
+        QTest::newRow("sharp s forms") << "Stra\u1E9Ee" << "straße" << "Stra\u1E9Ee";
+        QTest::newRow("not found") << "abc" << "abd" << "";
+        QTest::newRow("empty needle matches nothing") << "abc" << "" << "";
+    }
+
+    void findCutsAtOriginalPositions()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, needle);
+        QFETCH(QString, expected);
+        const std::string t = text.toStdString();
+        const TextMatcher m(needle.toStdString(), CaseRule::Insensitive);
+        const auto found = m.find(t);
+        if (expected.isEmpty()) {
+            QVERIFY(!found);
+            return;
+        }
+        QVERIFY(found);
+        QCOMPARE(cut(t, *found), expected);
+    }
+
+    void findFromAndAll()
+    {
+        const std::string t = "aXa\u212Aax\u212AX";
+        const TextMatcher m("x", CaseRule::Insensitive);
+        const auto all = m.findAll(t);
+        QCOMPARE(all.size(), std::size_t(3));
+        QCOMPARE(cut(t, all[0]), QStringLiteral("X"));
+        QCOMPARE(cut(t, all[1]), QStringLiteral("x"));
+        QCOMPARE(cut(t, all[2]), QStringLiteral("X"));
+        const auto second = m.find(t, all[0].pos + 1);
+        QVERIFY(second);
+        QCOMPARE(second->pos, all[1].pos);
+        const TextMatcher k("k", CaseRule::Insensitive);
+        QCOMPARE(k.findAll(t).size(), std::size_t(2));
+    }
+
+    void caseSensitiveRule()
+    {
+        const TextMatcher m("abc", CaseRule::Sensitive);
+        QVERIFY(!m.contains("ABC"));
+        QVERIFY(m.contains("xabcx"));
+        QVERIFY(m.equals("abc"));
+        QVERIFY(!m.equals("abcd"));
+        QVERIFY(!TextMatcher("").equals(""));
+    }
+
+    void equalsFolds()
+    {
+        const TextMatcher m("Gdańsk", CaseRule::Insensitive);
+        QVERIFY(m.equals("GDAŃSK"));
+        QVERIFY(!m.equals("GDANSK"));
+        // Full-width letters are other characters, not another case.
+        QVERIFY(!TextMatcher("a", CaseRule::Insensitive).equals("\uFF41"));
+    }
+
+    // A match of the folded needle always maps back to text that folds to the needle.
+    void randomMatchesMapBack()
+    {
+        const std::vector<std::string> alphabet = {"a", "A", "k", "K", "\u212A", "ß", "\u1E9E", "é", "É",
+                                                   "\u0130", "i", ",", "\U0001F600", "σ", "Σ", "ς"};
+        std::mt19937 rng(7);
+        for (int round = 0; round < 2000; ++round) {
+            std::string text, needle;
+            const int n = int(rng() % 12);
+            for (int i = 0; i < n; ++i)
+                text += alphabet[rng() % alphabet.size()];
+            const int k = 1 + int(rng() % 3);
+            for (int i = 0; i < k; ++i)
+                needle += alphabet[rng() % alphabet.size()];
+            const TextMatcher m(needle, CaseRule::Insensitive);
+            for (const auto &match : m.findAll(text))
+                QCOMPARE(foldCase(text.substr(match.pos, match.len)), foldCase(needle));
+            const bool expected = foldCase(text).find(foldCase(needle)) != std::string::npos;
+            QCOMPARE(m.contains(text), expected);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCaseFold)
+#include "tst_casefold.moc"
