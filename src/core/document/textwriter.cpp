@@ -1,49 +1,19 @@
 #include "textwriter.h"
 
 #include "common/textutil.h"
+#include "safefile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kFlushAt = 8 * 1024 * 1024;
-
-bool writeAll(int fd, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
-// The file that is really written: a link is followed to its target.
-QString resolveTarget(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.symLinkTarget();
-        if (!target.isEmpty())
-            return target;
-    }
-    return info.absoluteFilePath();
-}
 
 // Writes UTF-8 lines, each followed by CR LF. Lines that still lie in memory as the file was
 // read, one after the other with their CR LF between them, go out from there in one piece
@@ -76,7 +46,7 @@ public:
 
     bool finish()
     {
-        return closeRun() && writeAll(fd_, buffer_.data(), buffer_.size()) && clearBuffer();
+        return closeRun() && writeAllTo(fd_, buffer_.data(), buffer_.size()) && clearBuffer();
     }
 
 private:
@@ -91,7 +61,7 @@ private:
     {
         if (buffer_.size() < kFlushAt)
             return true;
-        return writeAll(fd_, buffer_.data(), buffer_.size()) && clearBuffer();
+        return writeAllTo(fd_, buffer_.data(), buffer_.size()) && clearBuffer();
     }
     bool closeRun()
     {
@@ -100,8 +70,8 @@ private:
         const std::size_t size = std::size_t(runEnd_ - runBegin_);
         bool ok = true;
         if (size >= kDirectRun)
-            ok = writeAll(fd_, buffer_.data(), buffer_.size()) && clearBuffer() &&
-                 writeAll(fd_, runBegin_, size);
+            ok = writeAllTo(fd_, buffer_.data(), buffer_.size()) && clearBuffer() &&
+                 writeAllTo(fd_, runBegin_, size);
         else
             buffer_.append(runBegin_, size);
         runBegin_ = nullptr;
@@ -120,33 +90,15 @@ private:
 bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStore *> parts,
                        TextEncoding encoding, bool withMark, const CodePage &ansi, QString *error)
 {
-    auto fail = [&](int err) {
+    SafeFile file;
+    auto fail = [&] {
         if (error)
-            *error = systemError(err);
+            *error = file.error();
         return false;
     };
-    const QString target = resolveTarget(path);
-    const QFileInfo targetInfo(target);
-    if (targetInfo.isDir())
-        return fail(EISDIR);
-
-    QByteArray temp = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") +
-                                        targetInfo.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return fail(errno);
-
-    struct stat st;
-    const QByteArray targetName = QFile::encodeName(target);
-    mode_t mode;
-    if (::stat(targetName.constData(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
+    if (!file.open(path))
+        return fail();
+    const int fd = file.handle();
 
     std::string buffer;
     buffer.reserve(kFlushAt + 1024 * 1024);
@@ -166,27 +118,21 @@ bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStor
             encodeText(lines->line(i), encoding, ansi, buffer);
             encodeText("\r\n", encoding, ansi, buffer);
             if (buffer.size() >= kFlushAt) {
-                ok = writeAll(fd, buffer.data(), buffer.size());
+                ok = file.write(buffer);
                 buffer.clear();
             }
         }
     }
-    int err = 0;
-    if (ok && !(utf8 ? utf8Writer.finish() : writeAll(fd, buffer.data(), buffer.size())))
-        ok = false;
-    if (!ok)
-        err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(temp.constData(), targetName.constData()) != 0) {
-        ok = false;
-        err = errno;
-    }
+    if (ok)
+        ok = utf8 ? utf8Writer.finish() : file.write(buffer);
     if (!ok) {
-        ::unlink(temp.constData());
-        return fail(err);
+        // The line writer writes to the handle itself and leaves its reason in errno.
+        const int err = errno;
+        if (error)
+            *error = file.error().isEmpty() ? systemError(err) : file.error();
+        return false;
     }
+    if (!file.commit())
+        return fail();
     return true;
 }
