@@ -119,6 +119,12 @@ void foldAppend(std::string_view s, std::string &out, std::vector<std::size_t> *
 
 } // namespace
 
+FoldLocale foldLocaleFor(std::string_view localeName)
+{
+    const std::string_view language = localeName.substr(0, localeName.find_first_of("_-.@"));
+    return language == "tr" || language == "az" ? FoldLocale::Turkic : FoldLocale::Default;
+}
+
 char32_t foldCodePoint(char32_t c, FoldLocale locale)
 {
     if (locale == FoldLocale::Turkic) {
@@ -155,6 +161,19 @@ TextMatcher::TextMatcher(std::string_view needle, CaseRule rule, FoldLocale loca
     : needle_(rule == CaseRule::Insensitive ? foldCase(needle, locale) : std::string(needle)),
       rule_(rule), locale_(locale)
 {
+    startsOnBoundary_ = needle_.empty() || (static_cast<unsigned char>(needle_[0]) & 0xC0) != 0x80;
+}
+
+bool TextMatcher::contains(std::string_view text) const
+{
+    if (needle_.empty())
+        return false;
+    if (rule_ == CaseRule::Sensitive)
+        return text.find(needle_) != std::string_view::npos;
+    if (!startsOnBoundary_)
+        return find(text).has_value();
+    foldCaseInto(text, folded_, locale_);
+    return folded_.find(needle_) != std::string::npos;
 }
 
 bool TextMatcher::foldText(std::string_view text) const
