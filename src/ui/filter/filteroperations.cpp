@@ -64,7 +64,7 @@ FilterOperations::FilterOperations(TMainForm &form) : form_(form)
 {
     buildControls();
     registerRules();
-    model_ = model();
+    model_ = form_.gridController().model();
     model_->setRowFilter([this](int, const TNewCSV &record) { return DoeFilter(record); });
 }
 
@@ -73,11 +73,6 @@ FilterOperations::~FilterOperations()
     // The grid may outlive the page for a moment; it must not ask a page that is gone.
     if (model_)
         model_->setRowFilter({});
-}
-
-CsvListModel *FilterOperations::model() const
-{
-    return form_.gridController().model();
 }
 
 QListWidget *FilterOperations::lbColFilter() const
@@ -249,7 +244,8 @@ std::optional<FilterRule> FilterOperations::bulkRule()
 
 void FilterOperations::BtnSaveFilteredItemsClick()
 {
-    if (!bulkRule())
+    const std::optional<FilterRule> rule = bulkRule();
+    if (!rule)
         return;
     FileOperations &files = form_.fileOperations();
     const std::optional<FileDialogResult> chosen = files.askSaveFileName();
@@ -267,16 +263,17 @@ void FilterOperations::BtnSaveFilteredItemsClick()
     if (backup) {
         files.rememberSaveDialog(*chosen);
         files.DoeMRU(fileName);
-        SaveFilterdItems(fileName, *backup);
+        SaveFilterdItems(fileName, *backup, *rule);
     }
     form_.SetdbMode(dbmBrowse);
     ruleChanged();
 }
 
-void FilterOperations::SaveFilterdItems(const QString &fileName, const QString &backup)
+void FilterOperations::SaveFilterdItems(const QString &fileName, const QString &backup,
+                                        const FilterRule &rule)
 {
     Document &document = form_.document();
-    const RecordFilter filter(currentRule(gridColumns()), document.separatorUtf8());
+    const RecordFilter filter(rule, document.separatorUtf8());
     const bool captions = form_.gridController().CBUseFirstRow()->isChecked();
     FileOperations &files = form_.fileOperations();
     bool written = false;
@@ -311,12 +308,13 @@ void FilterOperations::SaveFilterdItems(const QString &fileName, const QString &
 
 void FilterOperations::DeleteFilteredItems()
 {
-    if (!bulkRule())
+    const std::optional<FilterRule> rule = bulkRule();
+    if (!rule)
         return;
     if (!form_.prompter().confirm(QStringLiteral("Are you sure to delete the selected items")))
         return;
     Document &document = form_.document();
-    const RecordFilter filter(currentRule(gridColumns()), document.separatorUtf8());
+    const RecordFilter filter(*rule, document.separatorUtf8());
     std::size_t deleted = 0;
     const OperationOutcome outcome = form_.runOperation(
         OperationRequest(QStringLiteral(" deleting filtered items ..."), QStringLiteral("Stopped by User"))

@@ -72,13 +72,13 @@ private:
     void ruleChanged();
     // A click on a check box or a column: the text joins its history, which is written.
     void optionClicked();
-    // The refusal of both bulk operations, or nullopt when they may go ahead.
+    // The rule both bulk operations apply; nullopt (after telling the user) when they must
+    // not go ahead.
     std::optional<FilterRule> bulkRule();
     // Writes the lines the rule marks to fileName; backup is the file's backup made for it
     // (empty: none), put back when nothing was written.
-    void SaveFilterdItems(const QString &fileName, const QString &backup);
+    void SaveFilterdItems(const QString &fileName, const QString &backup, const FilterRule &rule);
     int gridColumns() const;
-    CsvListModel *model() const;
 
     TMainForm &form_;
     HistoryComboBox *text_ = nullptr;

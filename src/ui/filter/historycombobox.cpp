@@ -39,20 +39,19 @@ QStringList HistoryComboBox::history() const
 
 void HistoryComboBox::showEntries(const QStringList &entries, const QString &text)
 {
+    const QString before = currentText();
     {
         // Refilling the list passes through an empty box; only the end result is news.
         const QSignalBlocker quiet(this);
         clear();
         addItems(entries);
-        setCurrentIndex(-1);
-        setEditText(QString());
+        // The entry equal to the text is the current one, so the list opens on it.
+        setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        setEditText(text);
     }
-    setEditText(text);
-    // The entry equal to the text is the current one, so the list opens on it.
-    const int at = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (at >= 0 && at != currentIndex()) {
-        const QSignalBlocker quiet(this);
-        setCurrentIndex(at);
+    if (currentText() != before) {
+        emit editTextChanged(currentText());
+        emit currentTextChanged(currentText());
     }
 }
 
