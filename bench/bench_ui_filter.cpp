@@ -33,42 +33,6 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
-
-struct Screen
-{
-    ScriptedUiPrompter prompter;
-    std::unique_ptr<TMainForm> form;
-    TCSVListView *view = nullptr;
-    QImage image;
-
-    explicit Screen(const QString &programFolder)
-    {
-        MainFormStartup startup;
-        startup.programFolder = programFolder;
-        startup.prompter = &prompter;
-        form = std::make_unique<TMainForm>(startup);
-        form->setGeometry(0, 0, 1280, 900);
-        form->show();
-        QApplication::processEvents();
-        view = form->gridController().ListView();
-        image = QImage(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    }
-    double scrollAndPaint(int screens)
-    {
-        QRandomGenerator random(42);
-        const int rows = view->csvModel()->rows();
-        const double t0 = bench::now();
-        for (int i = 0; i < screens; ++i) {
-            view->setTopRow(int(random.bounded(rows)));
-            QPainter painter(&image);
-            view->viewport()->render(&painter);
-        }
-        return (bench::now() - t0) / screens;
-    }
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -92,16 +56,15 @@ int main(int argc, char *argv[])
     }
     std::remove(peerOut.c_str());
 
-    Screen screen(home.path());
+    bench::WindowScreen screen(home.path());
     LoadedText text;
     if (readCsvFile(file, 1, *CodePage::get(1252), text).status != LoadStatus::Ok) {
         std::fprintf(stderr, "load failed\n");
         return 1;
     }
-    screen.form->document().adopt(std::move(text));
-    Document &document = screen.form->document();
-    screen.form->SetSeparator(DetectSeparator(document.lines().front()).value_or(QStringLiteral(",")));
-    screen.form->PopulateListView(file, document.lines().front());
+    Document &document = screen.document();
+    document.adopt(std::move(text));
+    screen.build(file);
     FilterOperations &filter = screen.form->filter();
     filter.CFilter()->setEditText(QStringLiteral("Lyon"));
     filter.cbCaseSens()->setChecked(true);

@@ -34,6 +34,16 @@ private:
     std::size_t countBytes(std::string_view line) const;
     std::size_t countGeneral(std::string_view line) const;
     std::optional<Span> spanBytes(std::string_view line, std::size_t index) const;
+    // One-byte separator and quote for the byte scans.
+    struct ByteState
+    {
+        char sep;
+        bool quoting;
+        char quote;
+    };
+    ByteState byteState() const;
+    // The quote the multi-byte walk looks for; empty when there is none.
+    std::string_view generalQuote() const { return quoteUsable_ ? std::string_view(quote_) : std::string_view(); }
     std::optional<Span> spanGeneral(std::string_view line, std::size_t index) const;
 
     std::string separator_;
