@@ -92,11 +92,16 @@ int main(int argc, char *argv[])
     const std::string peerOut = path + ".grep-bench";
     bench::warmPageCache(path);
 
-    const double grepF = timeWriting("grep -F Lyon " + bench::quoted(path) + " > " + bench::quoted(peerOut));
+    // Each peer in the run's locale and in the C locale, where grep reads bytes.
+    const std::string grepFCommand = "grep -F Lyon " + bench::quoted(path) + " > " + bench::quoted(peerOut);
+    const double grepF = timeWriting(grepFCommand);
     const long long grepFLines = countLines(peerOut);
+    const double grepFC = timeWriting("LC_ALL=C " + grepFCommand);
     const std::string pattern = R"('^(("([^"]|"")*"|[^,"]*),){6}Lyon(,|$)')";
-    const double grepE = timeWriting("grep -E " + pattern + " " + bench::quoted(path) + " > " + bench::quoted(peerOut));
+    const std::string grepECommand = "grep -E " + pattern + " " + bench::quoted(path) + " > " + bench::quoted(peerOut);
+    const double grepE = timeWriting(grepECommand);
     const long long grepELines = countLines(peerOut);
+    const double grepEC = timeWriting("LC_ALL=C " + grepECommand);
 
     LoadedText text;
     const auto ansi = CodePage::get(1252);
@@ -126,18 +131,22 @@ int main(int argc, char *argv[])
     std::remove(out.c_str());
     std::remove(peerOut.c_str());
 
-    std::printf("file: %.0f MB, %zu lines; locale of the peers: %s\n", bench::mb(size), text.lines.size(),
-                std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "(environment)");
-    std::printf("grep -F Lyon > out:          %8.3f s  %7.0f MB/s  %lld lines\n", grepF, bench::mb(size) / grepF,
-                grepFLines);
-    std::printf("save filtered, whole line:   %8.3f s  %7.0f MB/s  %zu lines  ratio to grep -F %.2f  (budget <= 1.5)\n",
-                line.seconds, bench::mb(size) / line.seconds, line.saved, line.seconds / grepF);
-    std::printf("grep -E column 7 > out:      %8.3f s  %7.0f MB/s  %lld lines  pattern %s\n", grepE,
-                bench::mb(size) / grepE, grepELines, pattern.c_str());
-    std::printf("save filtered, column exact: %8.3f s  %7.0f MB/s  %zu lines  ratio to grep -E %.2f  (budget <= 2)\n",
-                field.seconds, bench::mb(size) / field.seconds, field.saved, field.seconds / grepE);
-    std::printf("save filtered, any case:     %8.3f s  %7.0f MB/s  %zu lines  ratio to grep -F %.2f  (no budget)\n",
-                anyCase.seconds, bench::mb(size) / anyCase.seconds, anyCase.saved, anyCase.seconds / grepF);
+    const char *locale = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "(environment)";
+    std::printf("file: %.0f MB, %zu lines; peers in %s and in C\n", bench::mb(size), text.lines.size(), locale);
+    std::printf("grep -F Lyon > out:          %8.3f s (C: %.3f s)  %lld lines\n", grepF, grepFC, grepFLines);
+    std::printf("save filtered, whole line:   %8.3f s  %7.0f MB/s  %zu lines  ratio to grep -F %.2f (C: %.2f)  "
+                "(budget <= 1.5)\n",
+                line.seconds, bench::mb(size) / line.seconds, line.saved, line.seconds / grepF, line.seconds / grepFC);
+    std::printf("grep -E column 7 > out:      %8.3f s (C: %.3f s)  %lld lines  pattern %s\n", grepE, grepEC,
+                grepELines, pattern.c_str());
+    std::printf("save filtered, column exact: %8.3f s  %7.0f MB/s  %zu lines  ratio to grep -E %.2f (C: %.2f)  "
+                "(budget <= 2)\n",
+                field.seconds, bench::mb(size) / field.seconds, field.saved, field.seconds / grepE,
+                field.seconds / grepEC);
+    std::printf("save filtered, any case:     %8.3f s  %7.0f MB/s  %zu lines  ratio to grep -F %.2f (C: %.2f)  "
+                "(no budget)\n",
+                anyCase.seconds, bench::mb(size) / anyCase.seconds, anyCase.saved, anyCase.seconds / grepF,
+                anyCase.seconds / grepFC);
     std::printf("peak RSS: %.2f x file size\n", double(bench::peakRss()) / double(size));
     return 0;
 }

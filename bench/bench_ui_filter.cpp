@@ -47,12 +47,16 @@ int main(int argc, char *argv[])
     const long long size = bench::fileSize(path);
     bench::warmPageCache(path);
     const std::string peerOut = path + ".grep-bench";
-    double grep = 1e30;
+    // The peer in the run's locale and in the C locale, where grep reads bytes.
+    double grep = 1e30, grepC = 1e30;
+    const std::string command = "grep -F Lyon " + bench::quoted(path) + " > " + bench::quoted(peerOut);
     for (int run = 0; run < 3; ++run) {
-        const double t0 = bench::now();
-        if (std::system(("grep -F Lyon " + bench::quoted(path) + " > " + bench::quoted(peerOut)).c_str()) > 256)
-            std::fprintf(stderr, "grep failed\n");
-        grep = std::min(grep, bench::now() - t0);
+        for (double *best : {&grep, &grepC}) {
+            const double t0 = bench::now();
+            if (std::system(((best == &grepC ? "LC_ALL=C " : "") + command).c_str()) > 256)
+                std::fprintf(stderr, "grep failed\n");
+            *best = std::min(*best, bench::now() - t0);
+        }
     }
     std::remove(peerOut.c_str());
 
@@ -110,9 +114,9 @@ int main(int argc, char *argv[])
                 onLine * 1000, onLine / off);
     std::printf("scroll + paint, column 7 exact:   %7.3f ms per screen  ratio to off %.2f  (budget <= 1.1)\n",
                 onColumn * 1000, onColumn / off);
-    std::printf("grep -F Lyon > out:               %7.3f s\n", grep);
-    std::printf("Save Filtered Items (window):     %7.3f s  ratio to grep -F %.2f  (%s)\n", save, save / grep,
-                qPrintable(said));
+    std::printf("grep -F Lyon > out:               %7.3f s (C: %.3f s)\n", grep, grepC);
+    std::printf("Save Filtered Items (window):     %7.3f s  ratio to grep -F %.2f (C: %.2f)  (%s)\n", save,
+                save / grep, save / grepC, qPrintable(said));
     std::printf("peak RSS: %.2f x file size\n", double(bench::peakRss()) / double(size));
     return 0;
 }
