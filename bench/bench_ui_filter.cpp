@@ -10,6 +10,7 @@
 #include "benchwindow.h"
 
 #include "document/document.h"
+#include "document/fileoperations.h"
 #include "document/loader.h"
 #include "document/separator.h"
 #include "filter/filteroperations.h"
@@ -68,6 +69,8 @@ int main(int argc, char *argv[])
     }
     Document &document = screen.document();
     document.adopt(std::move(text));
+    // Loading ticks the file's encoding for the writes that follow, as the window's load does.
+    screen.form->fileOperations().setWriteEncoding(document.encoding());
     screen.build(file);
     FilterOperations &filter = screen.form->filter();
     filter.CFilter()->setEditText(QStringLiteral("Lyon"));
@@ -106,6 +109,7 @@ int main(int argc, char *argv[])
     }
     const QString said = screen.prompter.lastMessage();
     QFile::remove(target);
+    QFile::remove(QString::fromStdString(path + ".~filter-bench"));
 
     std::printf("file: %.0f MB, %zu lines, %d rows on screen\n", bench::mb(size), document.lineCount(),
                 screen.view->visibleRowCount());
