@@ -2,6 +2,7 @@
 
 #include "document/encoding.h"
 #include "document/loader.h"
+#include "document/recordwriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,9 @@ public:
     int intValue(const QString &option, int fallback, int min, int max) const;
     // --sep / --to-sep: one character, or "tab".
     std::optional<QString> separator(const QString &option) const;
+    // A list of 1-based numbers and ranges without spaces ("2,5-7"), in any order, repeats
+    // allowed: the numbers up to max it names (empty when the option is missing).
+    QList<int> numberList(const QString &option, int max) const;
 
 private:
     QStringList positional_;
@@ -60,6 +64,12 @@ struct CliContext
     void save(const QString &path, const LoadedText &text, const LineStore &lines,
               TextEncoding encoding) const;
 };
+
+// The writer options every rebuilding command takes: --quote none|all|alpha (a value
+// option), --quote-empty and --no-trim (flags).
+QStringList writerValueOptions();
+QStringList writerFlagOptions();
+WriteOptions writeOptionsFrom(const CliArgs &args);
 
 QString formatSeparator(const QString &separator); // "tab", "none", or the character
 // The separator a command splits with: the one asked for, else the one detected in the

@@ -5,9 +5,11 @@
 #include "qtprompter.h"
 #include "toolpages.h"
 
+#include "columns/joinsplitpage.h"
 #include "document/checkoperations.h"
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
+#include "files/xmlexportpage.h"
 #include "grid/gridcontroller.h"
 #include "windows/errorform.h"
 
@@ -163,6 +165,8 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     // The text window exists before anything can report to the error list.
     createTextWindow();
     checks_ = std::make_unique<CheckOperations>(*this);
+    joinSplit_ = std::make_unique<JoinSplitPage>(*this);
+    xmlExport_ = std::make_unique<XmlExportPage>(*this);
 
     FormCreate();
     loadTextWindowPlacement();

@@ -5,6 +5,7 @@
 #include "windowoperation.h"
 
 #include "common/errorlist.h"
+#include "common/version.h"
 #include "document/document.h"
 #include "document/newcsv.h"
 #include "settings/appsettings.h"
@@ -19,6 +20,8 @@
 
 class FileOperations;
 class CheckOperations;
+class JoinSplitPage;
+class XmlExportPage;
 class GridController;
 class MainFormGridHost;
 class QGroupBox;
@@ -63,8 +66,8 @@ public:
     explicit TMainForm(const MainFormStartup &startup, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    static QString versionText() { return QStringLiteral("3.0.0 rc4"); }
-    static QString startCaption() { return QStringLiteral("TabvoU 3.0.0 rc4"); }
+    static QString versionText() { return programVersion(); }
+    static QString startCaption() { return programNameAndVersion(); }
 
     Document &document() { return document_; }
     // The splitter shared by the grid's row fetches and most operations (quote: double quote).
@@ -173,6 +176,10 @@ public:
     CheckOperations &checks() { return *checks_; }
     // Closing the document forgets the last check report.
     void forgetLastCheckReport();
+    // The "Join and Split" page's join and split groups.
+    JoinSplitPage &joinSplit() { return *joinSplit_; }
+    // The "Create XML File" page.
+    XmlExportPage &xmlExport() { return *xmlExport_; }
     // Asks to save unsaved changes ("Save changes?", FileOperations::SaveChanges) before an
     // operation that needs the file saved (the repair). Call it in Browse mode. False when
     // the user chose to save and the save did not happen.
@@ -282,6 +289,10 @@ signals:
     void documentRestored();
     // The columns may have changed: the column lists are refilled.
     void columnListsChanged();
+    // The settings were read at start-up: the pages take their values from settings().
+    void settingsLoaded();
+    // The settings are about to be written at exit: the pages put their values back.
+    void settingsSaving();
 
 protected:
     bool event(QEvent *event) override;
@@ -350,6 +361,8 @@ private:
 
     std::unique_ptr<TError_Form> textForm_;
     std::unique_ptr<CheckOperations> checks_;
+    std::unique_ptr<JoinSplitPage> joinSplit_;
+    std::unique_ptr<XmlExportPage> xmlExport_;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };

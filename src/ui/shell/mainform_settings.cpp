@@ -82,6 +82,7 @@ void TMainForm::LoadProperties()
     PageControl2->setCurrentIndex(
         std::clamp(settings_.intValue(Key::pcact2), 0, PageControl2->count() - 1));
     gridHost_->loadSettings();
+    emit settingsLoaded();
 
     const TIniFile file(ini);
     const QByteArray layout =
@@ -121,6 +122,7 @@ void TMainForm::SaveProperties()
     fileOperations_->SaveProperties();
 
     gridHost_->saveSettings();
+    emit settingsSaving();
 
     const QString ini = location_->iniFileName();
     settings_.save(ini);

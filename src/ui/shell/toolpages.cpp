@@ -2,6 +2,7 @@
 
 #include "document/newcsv.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -112,6 +113,14 @@ QBoxLayout *groupLayout(QGroupBox *group)
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->setAlignment(Qt::AlignTop);
     return layout;
+}
+
+QCheckBox *addCheckBox(QGroupBox *group, const QString &text, const QString &objectName)
+{
+    auto *box = new QCheckBox(text, group);
+    box->setObjectName(objectName);
+    groupLayout(group)->addWidget(box);
+    return box;
 }
 
 QGroupBox *ToolPage::group(const QString &captionOrName) const

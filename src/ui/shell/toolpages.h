@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QBoxLayout;
+class QCheckBox;
 class QHBoxLayout;
 class QTabWidget;
 
@@ -77,6 +78,9 @@ private:
 // The layout of a page group: the one it has, or a new vertical one. Several parts put
 // controls into the same group, so none of them may assume it is the first.
 QBoxLayout *groupLayout(QGroupBox *group);
+
+// A check box added below the controls of a group.
+QCheckBox *addCheckBox(QGroupBox *group, const QString &text, const QString &objectName);
 
 // Builds the fourteen pages into pageControl, each tab captioned with its page's caption.
 QList<ToolPage *> buildToolPages(QTabWidget *pageControl);
