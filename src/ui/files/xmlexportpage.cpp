@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -159,8 +160,10 @@ void XmlExportPage::buildSourceGroup()
     connect(cbXMLActive, &QCheckBox::toggled, this, &XmlExportPage::cbXMLActiveClick);
     connect(BtnCleanWindow, &QPushButton::clicked, this, &XmlExportPage::BtnCleanWindowClick);
     connect(BtnOpenXMLinEditor, &QPushButton::clicked, this, &XmlExportPage::BtnOpenXMLinEditorClick);
-    // A click, a key or a mouse release moves the caret; the label follows it.
-    connect(SEdit, &QsciScintilla::cursorPositionChanged, this, &XmlExportPage::showCaret);
+    // After a key or a mouse button is let go in the source window the label shows where
+    // the caret is.
+    SEdit->installEventFilter(this);
+    SEdit->viewport()->installEventFilter(this);
     cbXMLActiveClick();
 }
 
@@ -320,6 +323,14 @@ void XmlExportPage::BtnCleanWindowClick()
 {
     SEdit->clear();
     lbCarret->clear();
+}
+
+bool XmlExportPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == SEdit && event->type() == QEvent::KeyRelease) ||
+        (watched == SEdit->viewport() && event->type() == QEvent::MouseButtonRelease))
+        showCaret();
+    return QObject::eventFilter(watched, event);
 }
 
 void XmlExportPage::showCaret()

@@ -60,6 +60,9 @@ public:
     QsciScintilla *SEdit = nullptr; // the XML source window
     QLabel *lbCarret = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildFileGroup();
     void buildCharsetGroup();
