@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -131,7 +132,14 @@ void TestJoinSplitPage::joinThroughThePage()
     combo(form, "CBCol2Join")->setCurrentIndex(2);
     page.CBAddTextJoin->setChecked(true);
     page.EditJoin->setText(QStringLiteral(" "));
+    QStringList statusTexts;
+    connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [&] {
+        statusTexts << form.sbHint->text() + QStringLiteral("|") + QString::number(int(form.dbMode()));
+    });
     page.BtnJoinColumns->click();
+    QVERIFY(!statusTexts.isEmpty());
+    for (const QString &text : std::as_const(statusTexts))
+        QCOMPARE(text, QStringLiteral(" joining ... |%1").arg(int(dbmBusy)));
 
     QCOMPARE(f.lines(), (QStringList{"a c,b,d", "1 3,2,4"}));
     // The grid and every column list follow the new columns.

@@ -200,7 +200,17 @@ void TestXmlExportPage::exportWithCaptionsAndHiddenColumns()
     page.CBUseColNames->click();
     page.cbOnlyVisibleCols->click();
     form.gridController().ListView()->setColumnWidth(1, 0);
+    // While it writes: the status text, Busy, and the button can't be clicked again.
+    QStringList seen;
+    connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [&] {
+        form.UpdateActions();
+        seen << form.sbHint->text() + QStringLiteral("|") + QString::number(int(form.dbMode())) +
+                    QStringLiteral("|") + QString::number(page.BtnToXML->isEnabled());
+    });
     page.BtnToXML->click();
+    QVERIFY(!seen.isEmpty());
+    for (const QString &text : std::as_const(seen))
+        QCOMPARE(text, QStringLiteral(" exporting to XML ...|%1|0").arg(int(dbmBusy)));
 
     QVERIFY(f.prompter.messages().isEmpty());
     const QString out = f.path(QStringLiteral("people.xml"));

@@ -275,11 +275,16 @@ public:
             if (r != std::size_t(-1) || errno == E2BIG)
                 continue;
             // The character at in can't be written in the charset (or is no UTF-8): its
-            // reference instead, which is plain ASCII.
+            // reference instead, which is plain ASCII (in a charset that can't write even
+            // that, the character is left out).
             const Decoded d = decodeUtf8(reinterpret_cast<const unsigned char *>(in), inLeft);
-            std::string reference;
-            appendReference(reference, d.c);
-            append(reference, out);
+            if (!inReference_) {
+                std::string reference;
+                appendReference(reference, d.c);
+                inReference_ = true;
+                append(reference, out);
+                inReference_ = false;
+            }
             const std::size_t skip = d.length > 0 ? std::size_t(d.length) : 1;
             in += skip;
             inLeft -= skip;
@@ -302,6 +307,7 @@ private:
     CharsetWriter() = default;
     iconv_t cd_ = iconv_t(-1);
     iconv_t probe_ = iconv_t(-1);
+    bool inReference_ = false;
 };
 
 QString nothingToDo()
