@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,25 +37,13 @@ QGroupBox *joinSplitGroup(TMainForm &form, const char *objectName, const char *t
     return group;
 }
 
-QPushButton *addButton(QGroupBox *group, const QString &text, const char *objectName)
+// Widgets side by side in one row of a group, so the groups fit the page's height.
+void addRow(QGroupBox *group, std::initializer_list<QWidget *> widgets)
 {
-    auto *b = new QPushButton(text, group);
-    b->setObjectName(QLatin1String(objectName));
-    groupLayout(group)->addWidget(b);
-    return b;
-}
-
-QLineEdit *addLineEdit(QGroupBox *group, const char *label, const char *objectName)
-{
-    auto *edit = new QLineEdit(group);
-    edit->setObjectName(QLatin1String(objectName));
-    if (label) {
-        auto *l = new QLabel(QLatin1String(label), group);
-        l->setBuddy(edit);
-        groupLayout(group)->addWidget(l);
-    }
-    groupLayout(group)->addWidget(edit);
-    return edit;
+    auto *row = new QHBoxLayout;
+    for (QWidget *w : widgets)
+        row->addWidget(w);
+    groupLayout(group)->addLayout(row);
 }
 
 } // namespace
@@ -78,18 +67,19 @@ ColumnComboBox *JoinSplitPage::columnList(const char *name) const
 void JoinSplitPage::buildJoin()
 {
     QGroupBox *group = joinSplitGroup(form_, "gbJoin2Columns", " Join Columns ");
-    CBAddTextJoin =
-        addCheckBox(group, QStringLiteral("Add Text Between"), QStringLiteral("CBAddTextJoin"));
-    EditJoin = addLineEdit(group, nullptr, "EditJoin");
-    BtnJoinColumns = addButton(group, QStringLiteral("Join Columns"), "BtnJoinColumns");
+    CBAddTextJoin = named(new QCheckBox(QStringLiteral("Add Text Between"), group), "CBAddTextJoin");
+    EditJoin = named(new QLineEdit(group), "EditJoin");
+    EditJoin->setMaximumWidth(80);
+    addRow(group, {CBAddTextJoin, EditJoin});
+    BtnJoinColumns = named(new QPushButton(QStringLiteral("Join Columns"), group), "BtnJoinColumns");
+    groupLayout(group)->addWidget(BtnJoinColumns);
     connect(BtnJoinColumns, &QPushButton::clicked, this, &JoinSplitPage::BtnJoinColumnsClick);
 }
 
 void JoinSplitPage::buildSplitAtPosition()
 {
     QGroupBox *group = joinSplitGroup(form_, "gbSplitPosition", " Split Column @ Pos ");
-    seSplitPos = new QSpinBox(group);
-    seSplitPos->setObjectName(QStringLiteral("seSplitPos"));
+    seSplitPos = named(new QSpinBox(group), "seSplitPos");
     // Any whole number: at or below 0 everything goes to the new column, past the end
     // everything stays.
     seSplitPos->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
@@ -98,32 +88,32 @@ void JoinSplitPage::buildSplitAtPosition()
     label->setBuddy(seSplitPos);
     groupLayout(group)->addWidget(label);
     groupLayout(group)->addWidget(seSplitPos);
-    BtnSplit = addButton(group, kSplitColumn, "BtnSplit");
+    BtnSplit = named(new QPushButton(kSplitColumn, group), "BtnSplit");
+    groupLayout(group)->addWidget(BtnSplit);
     connect(BtnSplit, &QPushButton::clicked, this, &JoinSplitPage::BtnSplitClick);
 }
 
 void JoinSplitPage::buildSplitAtText()
 {
     QGroupBox *group = joinSplitGroup(form_, "gbSplitTextPosition", " Split Column @ Text ");
-    EditSplitText = addLineEdit(group, "Search Text:", "EditSplitText");
-    RBAfterText = new QRadioButton(QStringLiteral("Split after Text"), group);
-    RBAfterText->setObjectName(QStringLiteral("RBAfterText"));
-    RBBeforeText = new QRadioButton(QStringLiteral("Split before Text"), group);
-    RBBeforeText->setObjectName(QStringLiteral("RBBeforeText"));
+    EditSplitText = named(new QLineEdit(group), "EditSplitText");
+    auto *label = new QLabel(QStringLiteral("Search Text:"), group);
+    label->setBuddy(EditSplitText);
+    addRow(group, {label, EditSplitText});
+    RBAfterText = named(new QRadioButton(QStringLiteral("Split after Text"), group), "RBAfterText");
+    RBBeforeText = named(new QRadioButton(QStringLiteral("Split before Text"), group), "RBBeforeText");
     RBAfterText->setChecked(true);
-    groupLayout(group)->addWidget(RBAfterText);
-    groupLayout(group)->addWidget(RBBeforeText);
-    cbSplitFromEnd =
-        addCheckBox(group, QStringLiteral("Split from End"), QStringLiteral("cbSplitFromEnd"));
-    BtnSplitText = addButton(group, kSplitColumn, "BtnSplitText");
+    addRow(group, {RBAfterText, RBBeforeText});
+    cbSplitFromEnd = named(new QCheckBox(QStringLiteral("Split from End"), group), "cbSplitFromEnd");
+    BtnSplitText = named(new QPushButton(kSplitColumn, group), "BtnSplitText");
+    addRow(group, {cbSplitFromEnd, BtnSplitText});
     connect(BtnSplitText, &QPushButton::clicked, this, &JoinSplitPage::BtnSplitTextClick);
 }
 
 void JoinSplitPage::buildSplitAtNumber()
 {
     QGroupBox *group = joinSplitGroup(form_, "gbSplitNumber", " Split @ Numeric ");
-    rgSplitNumeric = new QGroupBox(QStringLiteral(" Split "), group);
-    rgSplitNumeric->setObjectName(QStringLiteral("rgSplitNumeric"));
+    rgSplitNumeric = named(new QGroupBox(QStringLiteral(" Split "), group), "rgSplitNumeric");
     auto *items = new QVBoxLayout(rgSplitNumeric);
     rgSplitNumericItems = new QButtonGroup(rgSplitNumeric);
     const char *captions[] = {"before first Number(s)", "after last Number(s)"};
@@ -134,14 +124,21 @@ void JoinSplitPage::buildSplitAtNumber()
         items->addWidget(item);
     }
     rgSplitNumericItems->button(0)->setChecked(true);
-    groupLayout(group)->addWidget(rgSplitNumeric);
     cbIncludeSigns =
-        addCheckBox(group, QStringLiteral("Include Signs (+ -)"), QStringLiteral("cbIncludeSigns"));
-    cbSplitAddress =
-        addCheckBox(group, QStringLiteral("Split Addresses"), QStringLiteral("cbSplitAddress"));
+        named(new QCheckBox(QStringLiteral("Include Signs (+ -)"), group), "cbIncludeSigns");
+    cbSplitAddress = named(new QCheckBox(QStringLiteral("Split Addresses"), group), "cbSplitAddress");
+    BtnSplitNumeric = named(new QPushButton(kSplitColumn, group), "BtnSplitNumeric");
+    // The choices beside the direction, the button under them.
+    auto *choices = new QVBoxLayout;
+    choices->addWidget(cbIncludeSigns);
+    choices->addWidget(cbSplitAddress);
+    choices->addWidget(BtnSplitNumeric);
+    auto *row = new QHBoxLayout;
+    row->addWidget(rgSplitNumeric);
+    row->addLayout(choices);
+    groupLayout(group)->addLayout(row);
     connect(cbIncludeSigns, &QCheckBox::toggled, this, &JoinSplitPage::cbIncludeSignsClick);
     connect(cbSplitAddress, &QCheckBox::toggled, this, &JoinSplitPage::cbSplitAddressClick);
-    BtnSplitNumeric = addButton(group, kSplitColumn, "BtnSplitNumeric");
     connect(BtnSplitNumeric, &QPushButton::clicked, this, &JoinSplitPage::BtnSplitNumericClick);
 }
 

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -38,12 +40,6 @@ QStringList charsetNames()
     names << QStringLiteral("EUC_JP") << QStringLiteral("Shift_JIS") << QStringLiteral("ISO-2022-JP")
           << QStringLiteral("windows-1250");
     return names;
-}
-
-template <class W> W *xmlNamed(W *widget, const char *objectName)
-{
-    widget->setObjectName(QLatin1String(objectName));
-    return widget;
 }
 
 QLabel *xmlLabelFor(QWidget *control, const char *text)
@@ -75,14 +71,14 @@ void XmlExportPage::buildFileGroup()
 {
     QGroupBox *group = form_.toolPage(tpCreateXmlFile)->ensureGroup(QStringLiteral(" XML File "));
     auto *grid = new QGridLayout;
-    LabelXMLFilename = xmlNamed(new QLineEdit(group), "LabelXMLFilename");
-    LabelXMLFilename->setMinimumWidth(260);
-    LabelXMLFilenameButton = xmlNamed(new QToolButton(group), "LabelXMLFilenameButton");
+    LabelXMLFilename = named(new QLineEdit(group), "LabelXMLFilename");
+    LabelXMLFilename->setMinimumWidth(200);
+    LabelXMLFilenameButton = named(new QToolButton(group), "LabelXMLFilenameButton");
     LabelXMLFilenameButton->setText(QStringLiteral("..."));
-    EditRoot = xmlNamed(new QLineEdit(group), "EditRoot");
-    EditRecord = xmlNamed(new QLineEdit(group), "EditRecord");
-    BtnToXML = xmlNamed(new QPushButton(QStringLiteral("Export CSV to XML"), group), "BtnToXML");
-    BtnExecuteXMLFile = xmlNamed(new QPushButton(QStringLiteral("run"), group), "BtnExecuteXMLFile");
+    EditRoot = named(new QLineEdit(group), "EditRoot");
+    EditRecord = named(new QLineEdit(group), "EditRecord");
+    BtnToXML = named(new QPushButton(QStringLiteral("Export CSV to XML"), group), "BtnToXML");
+    BtnExecuteXMLFile = named(new QPushButton(QStringLiteral("run"), group), "BtnExecuteXMLFile");
     grid->addWidget(xmlLabelFor(LabelXMLFilename, "XML Filename:"), 0, 0);
     grid->addWidget(LabelXMLFilename, 0, 1);
     grid->addWidget(LabelXMLFilenameButton, 0, 2);
@@ -105,7 +101,7 @@ void XmlExportPage::buildFileGroup()
 void XmlExportPage::buildCharsetGroup()
 {
     QGroupBox *group = form_.toolPage(tpCreateXmlFile)->ensureGroup(QStringLiteral(" Charset "));
-    CBxmlCharset = xmlNamed(new QComboBox(group), "CBxmlCharset");
+    CBxmlCharset = named(new QComboBox(group), "CBxmlCharset");
     // Any other charset may be typed in; the list's position is what is remembered.
     CBxmlCharset->setEditable(true);
     CBxmlCharset->setInsertPolicy(QComboBox::NoInsert);
@@ -120,26 +116,34 @@ void XmlExportPage::buildCharsetGroup()
 void XmlExportPage::buildOptionsGroup()
 {
     QGroupBox *group = form_.toolPage(tpCreateXmlFile)->ensureGroup(QStringLiteral(" Options "));
-    CBWithDTD = addCheckBox(group, QStringLiteral("With !DOCTYPE"), QStringLiteral("CBWithDTD"));
-    CBUseColNames =
-        addCheckBox(group, QStringLiteral("Use Column Names"), QStringLiteral("CBUseColNames"));
-    cbLongRow = addCheckBox(group, QStringLiteral("Record on one Line"), QStringLiteral("cbLongRow"));
-    cbValuesAttribute = addCheckBox(group, QStringLiteral("Column Values as Attributes"),
-                                    QStringLiteral("cbValuesAttribute"));
-    cbWithSource =
-        addCheckBox(group, QStringLiteral("with Source in Document"), QStringLiteral("cbWithSource"));
-    cbOnlyVisibleCols = addCheckBox(group, QStringLiteral("Use only the visible Columns"),
-                                    QStringLiteral("cbOnlyVisibleCols"));
+    const auto box = [group](const char *caption, const char *objectName) {
+        return named(new QCheckBox(QLatin1String(caption), group), objectName);
+    };
+    CBWithDTD = box("With !DOCTYPE", "CBWithDTD");
+    CBUseColNames = box("Use Column Names", "CBUseColNames");
+    cbLongRow = box("Record on one Line", "cbLongRow");
+    cbValuesAttribute = box("Column Values as Attributes", "cbValuesAttribute");
+    cbWithSource = box("with Source in Document", "cbWithSource");
+    cbOnlyVisibleCols = box("Use only the visible Columns", "cbOnlyVisibleCols");
+    // The source window's own group shows only while it is active, so the page fits the
+    // window without it.
+    cbXMLActive = box("XML Source Active/Visible", "cbXMLActive");
+    // Two columns, so the group fits the page's height.
+    auto *grid = new QGridLayout;
+    QCheckBox *const boxes[] = {CBUseColNames, cbValuesAttribute, cbLongRow,  CBWithDTD,
+                                cbWithSource,  cbOnlyVisibleCols, cbXMLActive};
+    for (int i = 0; i < int(std::size(boxes)); ++i)
+        grid->addWidget(boxes[i], i % 4, i / 4);
+    groupLayout(group)->addLayout(grid);
 }
 
 void XmlExportPage::buildSourceGroup()
 {
     ToolPage *page = form_.toolPage(tpCreateXmlFile);
     QGroupBox *group = page->ensureGroup(QStringLiteral(" XML Source "));
+    sourceGroup_ = group;
     page->groupRow()->setStretchFactor(group, 10);
-    cbXMLActive =
-        addCheckBox(group, QStringLiteral("XML Source Active/Visible"), QStringLiteral("cbXMLActive"));
-    SEdit = xmlNamed(new QsciScintilla(group), "SEdit");
+    SEdit = named(new QsciScintilla(group), "SEdit");
     SEdit->setUtf8(true);
     SEdit->setEolMode(QsciScintilla::EolWindows);
     auto *lexer = new QsciLexerXML(SEdit);
@@ -149,10 +153,10 @@ void XmlExportPage::buildSourceGroup()
     groupLayout(group)->addWidget(SEdit, 1);
     auto *row = new QHBoxLayout;
     BtnCleanWindow =
-        xmlNamed(new QPushButton(QStringLiteral("Clean XML Source Window"), group), "BtnCleanWindow");
+        named(new QPushButton(QStringLiteral("Clean XML Source Window"), group), "BtnCleanWindow");
     BtnOpenXMLinEditor =
-        xmlNamed(new QPushButton(QStringLiteral("Open in Text Editor"), group), "BtnOpenXMLinEditor");
-    lbCarret = xmlNamed(new QLabel(group), "lbCarret");
+        named(new QPushButton(QStringLiteral("Open in Text Editor"), group), "BtnOpenXMLinEditor");
+    lbCarret = named(new QLabel(group), "lbCarret");
     row->addWidget(BtnCleanWindow);
     row->addWidget(BtnOpenXMLinEditor);
     row->addWidget(lbCarret, 1);
@@ -313,10 +317,14 @@ void XmlExportPage::BtnExecuteXMLFileClick()
 void XmlExportPage::cbXMLActiveClick()
 {
     const bool active = cbXMLActive->isChecked();
-    for (QWidget *w : {static_cast<QWidget *>(SEdit), static_cast<QWidget *>(BtnCleanWindow),
-                       static_cast<QWidget *>(BtnOpenXMLinEditor), static_cast<QWidget *>(lbCarret)})
-        w->setVisible(active);
+    sourceGroup_->setVisible(active);
     SEdit->setEnabled(active);
+    // Once the page has made room for it, the source window is scrolled into view.
+    if (active)
+        QTimer::singleShot(0, this, [this] {
+            if (auto *scroll = form_.toolPage(tpCreateXmlFile)->findChild<QScrollArea *>())
+                scroll->ensureWidgetVisible(sourceGroup_);
+        });
 }
 
 void XmlExportPage::BtnCleanWindowClick()

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -74,5 +75,6 @@ private:
     void appendSource(std::string_view text);
 
     TMainForm &form_;
+    QGroupBox *sourceGroup_ = nullptr;
     CheckClock clock_ = &QDateTime::currentDateTime;
 };

@@ -79,6 +79,13 @@ private:
 // controls into the same group, so none of them may assume it is the first.
 QBoxLayout *groupLayout(QGroupBox *group);
 
+// widget, given its object name (which tests and the settings find it by).
+template <class W> W *named(W *widget, const char *objectName)
+{
+    widget->setObjectName(QLatin1String(objectName));
+    return widget;
+}
+
 // A check box added below the controls of a group.
 QCheckBox *addCheckBox(QGroupBox *group, const QString &text, const QString &objectName);
 
