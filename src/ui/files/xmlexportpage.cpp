@@ -106,11 +106,13 @@ void XmlExportPage::buildCharsetGroup()
     CBxmlCharset->setEditable(true);
     CBxmlCharset->setInsertPolicy(QComboBox::NoInsert);
     CBxmlCharset->addItems(charsetNames());
-    groupLayout(group)->addWidget(CBxmlCharset);
     cbUseSelCharset =
-        addCheckBox(group, QStringLiteral("Use selected Charset"), QStringLiteral("cbUseSelCharset"));
+        named(new QCheckBox(QStringLiteral("Use selected Charset"), group), "cbUseSelCharset");
     cbTranslateChars =
-        addCheckBox(group, QStringLiteral("Translate Chars"), QStringLiteral("cbTranslateChars"));
+        named(new QCheckBox(QStringLiteral("Translate Chars"), group), "cbTranslateChars");
+    for (QWidget *w : {static_cast<QWidget *>(CBxmlCharset), static_cast<QWidget *>(cbUseSelCharset),
+                       static_cast<QWidget *>(cbTranslateChars)})
+        groupLayout(group)->addWidget(w);
 }
 
 void XmlExportPage::buildOptionsGroup()

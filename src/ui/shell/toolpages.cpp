@@ -2,7 +2,6 @@
 
 #include "document/newcsv.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -113,14 +112,6 @@ QBoxLayout *groupLayout(QGroupBox *group)
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->setAlignment(Qt::AlignTop);
     return layout;
-}
-
-QCheckBox *addCheckBox(QGroupBox *group, const QString &text, const QString &objectName)
-{
-    auto *box = new QCheckBox(text, group);
-    box->setObjectName(objectName);
-    groupLayout(group)->addWidget(box);
-    return box;
 }
 
 QGroupBox *ToolPage::group(const QString &captionOrName) const

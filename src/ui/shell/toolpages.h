@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class QBoxLayout;
-class QCheckBox;
 class QHBoxLayout;
 class QTabWidget;
 
@@ -79,15 +78,12 @@ private:
 // controls into the same group, so none of them may assume it is the first.
 QBoxLayout *groupLayout(QGroupBox *group);
 
-// widget, given its object name (which tests and the settings find it by).
+// Gives widget its object name, which tests and the settings find it by, and returns it.
 template <class W> W *named(W *widget, const char *objectName)
 {
     widget->setObjectName(QLatin1String(objectName));
     return widget;
 }
-
-// A check box added below the controls of a group.
-QCheckBox *addCheckBox(QGroupBox *group, const QString &text, const QString &objectName);
 
 // Builds the fourteen pages into pageControl, each tab captioned with its page's caption.
 QList<ToolPage *> buildToolPages(QTabWidget *pageControl);
