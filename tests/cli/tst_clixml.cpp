@@ -4,7 +4,6 @@
 #include "../testsupport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,12 +76,10 @@ void TestCliXml::utf16Document()
                             "e_>\xF0\x9F\x98\x80</Gr\xC3\xB6\xC3\x9F"
                             "e_>\r\n"),
              bytes.constData());
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"),
-               {QStringLiteral("--xpath"), QStringLiteral("string(//Stadt)"), out});
-    QVERIFY(lint.waitForFinished(60000));
-    QCOMPARE(lint.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(lint.readAllStandardOutput()).trimmed(), QStringLiteral("K\u00f6ln"));
+    const CliRun lint = runProgram(QStringLiteral("xmllint"),
+                                   {QStringLiteral("--xpath"), QStringLiteral("string(//Stadt)"), out});
+    QCOMPARE(lint.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(lint.out).trimmed(), QStringLiteral("K\u00f6ln"));
 }
 
 void TestCliXml::refusals_data()

@@ -12,7 +12,6 @@
 #include "ops/xmlexport.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,24 +21,9 @@ Q_DECLARE_METATYPE(XmlOptions)
 
 namespace {
 
-struct Lint
+CliRun xmllint(const QStringList &args)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Lint xmllint(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral("xmllint"), args);
-    Lint lint;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return lint;
-    lint.exitCode = process.exitCode();
-    lint.out = process.readAllStandardOutput();
-    lint.err = process.readAllStandardError();
-    return lint;
+    return runProgram(QStringLiteral("xmllint"), args);
 }
 
 // The captions fixture as the grid shows it with start-row captions.
@@ -380,7 +364,7 @@ void TestXmlExport::everyShapeReadsBack()
     QStringList lintArgs{QStringLiteral("--noout")};
     if (doctype)
         lintArgs << QStringLiteral("--valid");
-    const Lint lint = xmllint(lintArgs << out);
+    const CliRun lint = xmllint(lintArgs << out);
     // The short record is reported; against the DTD only its missing elements may show.
     if (doctype && !attributes) {
         QVERIFY(lint.exitCode != 0);

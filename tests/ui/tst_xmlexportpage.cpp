@@ -19,7 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -31,11 +30,7 @@ const QDateTime kExportTime(QDate(2024, 3, 1), QTime(14, 7, 9));
 
 int xmllint(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral("xmllint"), args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return process.exitCode();
+    return testsupport::runProgram(QStringLiteral("xmllint"), args).exitCode;
 }
 
 QByteArray sourceText(XmlExportPage &page)

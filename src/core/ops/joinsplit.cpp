@@ -23,15 +23,6 @@ std::size_t offsetAfterCodePoints(std::string_view text, int count)
     return text.size();
 }
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool isNumberChar(char c, NumberChars chars)
 {
     if (c >= '0' && c <= '9')
@@ -91,7 +82,7 @@ SplitParts splitAtNumber(std::string_view field, const SplitRule &rule)
     }
     // A field really divided loses the blanks around the cut (and at its ends).
     const SplitParts parts = cutAt(field, at);
-    return {trimmed(parts.first), trimmed(parts.second)};
+    return {trimBlanks(parts.first), trimBlanks(parts.second)};
 }
 
 // The raw text of a line's leading fields, as FieldCounter finds them.
