@@ -86,10 +86,10 @@ void TestJoinSplitPage::groupsAndControls()
         QWidget *control;
         const char *list;
     } places[] = {
-        {"gbJoin2Columns", " Join Columns ", page.BtnJoinColumns, "CBCol1Join"},
-        {"gbSplitPosition", " Split Column @ Pos ", page.BtnSplit, "CBSplitCol"},
-        {"gbSplitTextPosition", " Split Column @ Text ", page.BtnSplitText, "CBSplitColText"},
-        {"gbSplitNumber", " Split @ Numeric ", page.BtnSplitNumeric, "CBSplitColNumeric"},
+        {"gbJoin2Columns", "Join 2 Columns", page.BtnJoinColumns, "CBCol1Join"},
+        {"gbSplitPosition", "Split @ Position", page.BtnSplit, "CBSplitCol"},
+        {"gbSplitTextPosition", "Split @ Text Position", page.BtnSplitText, "CBSplitColText"},
+        {"gbSplitNumber", "Split @ Number", page.BtnSplitNumeric, "CBSplitColNumeric"},
     };
     for (const auto &place : places) {
         QGroupBox *group = tab->group(QLatin1String(place.group));

@@ -294,8 +294,9 @@ void TestMainForm::pagesAndGroups()
         }
     }
     QCOMPARE(names.size(), groups);
-    // The 37 of the page texts, and the four groups of column lists the texts do not name.
-    QCOMPARE(groups, 37 + 4);
+    // The 37 of the page texts, the four groups of column lists the texts do not name, and
+    // the four of the "Create XML File" page (its text names none).
+    QCOMPARE(groups, 37 + 4 + 4);
 }
 
 void TestMainForm::navigationTreeActivatesPages()

@@ -28,15 +28,6 @@ const QString kJoining = QStringLiteral(" joining ... ");
 const QString kSplitting = QStringLiteral(" splitting ... ");
 const QString kSplitColumn = QStringLiteral("Split Column");
 
-// A group of the page by the name the navigation tree gives it, captioned as the
-// operation calls it.
-QGroupBox *joinSplitGroup(TMainForm &form, const char *objectName, const char *title)
-{
-    QGroupBox *group = form.toolGroup(QLatin1String(objectName));
-    group->setTitle(QLatin1String(title));
-    return group;
-}
-
 // Widgets side by side in one row of a group, so the groups fit the page's height.
 void addRow(QGroupBox *group, std::initializer_list<QWidget *> widgets)
 {
@@ -66,7 +57,7 @@ ColumnComboBox *JoinSplitPage::columnList(const char *name) const
 
 void JoinSplitPage::buildJoin()
 {
-    QGroupBox *group = joinSplitGroup(form_, "gbJoin2Columns", " Join Columns ");
+    QGroupBox *group = form_.toolGroup(QStringLiteral("gbJoin2Columns"));
     CBAddTextJoin = named(new QCheckBox(QStringLiteral("Add Text Between"), group), "CBAddTextJoin");
     EditJoin = named(new QLineEdit(group), "EditJoin");
     EditJoin->setMaximumWidth(80);
@@ -78,7 +69,7 @@ void JoinSplitPage::buildJoin()
 
 void JoinSplitPage::buildSplitAtPosition()
 {
-    QGroupBox *group = joinSplitGroup(form_, "gbSplitPosition", " Split Column @ Pos ");
+    QGroupBox *group = form_.toolGroup(QStringLiteral("gbSplitPosition"));
     seSplitPos = named(new QSpinBox(group), "seSplitPos");
     // Any whole number: at or below 0 everything goes to the new column, past the end
     // everything stays.
@@ -95,7 +86,7 @@ void JoinSplitPage::buildSplitAtPosition()
 
 void JoinSplitPage::buildSplitAtText()
 {
-    QGroupBox *group = joinSplitGroup(form_, "gbSplitTextPosition", " Split Column @ Text ");
+    QGroupBox *group = form_.toolGroup(QStringLiteral("gbSplitTextPosition"));
     EditSplitText = named(new QLineEdit(group), "EditSplitText");
     auto *label = new QLabel(QStringLiteral("Search Text:"), group);
     label->setBuddy(EditSplitText);
@@ -112,7 +103,7 @@ void JoinSplitPage::buildSplitAtText()
 
 void JoinSplitPage::buildSplitAtNumber()
 {
-    QGroupBox *group = joinSplitGroup(form_, "gbSplitNumber", " Split @ Numeric ");
+    QGroupBox *group = form_.toolGroup(QStringLiteral("gbSplitNumber"));
     rgSplitNumeric = named(new QGroupBox(QStringLiteral(" Split "), group), "rgSplitNumeric");
     auto *items = new QVBoxLayout(rgSplitNumeric);
     rgSplitNumericItems = new QButtonGroup(rgSplitNumeric);
