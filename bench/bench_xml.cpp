@@ -27,6 +27,8 @@ double best(int runs, const std::function<void()> &work)
 {
     double fastest = 1e30;
     for (int run = 0; run < runs; ++run) {
+        if (std::system("sync") != 0)
+            std::fprintf(stderr, "sync failed\n");
         const double t0 = bench::now();
         work();
         fastest = std::min(fastest, bench::now() - t0);
@@ -46,17 +48,21 @@ int main(int argc, char *argv[])
     const long long size = bench::fileSize(path);
     bench::warmPageCache(path);
 
-    // The peer: every line becomes <r><c>…</c>…</r> with & and < escaped, written to a file
-    // as the export writes its own.
+    // The peer writes about what the export writes: every line becomes a record of one
+    // element per value on lines of their own, with & and < escaped, into a file as the
+    // export writes its own. Dirty pages are flushed before every run of either, so each
+    // starts from the same page cache.
     const std::string sedOut = path + ".sed-bench.xml";
-    const std::string sed =
-        "sed -e 's/&/\\&amp;/g' -e 's/</\\&lt;/g' -e 's/,/<\\/c><c>/g' -e 's/^/<r><c>/' "
-        "-e 's/$/<\\/c><\\/r>/' " +
-        bench::quoted(path) + " > " + bench::quoted(sedOut);
+    const std::string sed = "sed -e 's/&/\\&amp;/g' -e 's/</\\&lt;/g' "
+                            "-e 's/,/<\\/value>\\r\\n      <value>/g' "
+                            "-e 's/^/   <Row>\\r\\n      <value>/' "
+                            "-e 's/$/<\\/value>\\r\\n   <\\/Row>\\r\\n/' " +
+                            bench::quoted(path) + " > " + bench::quoted(sedOut);
     const double sedTime = best(2, [&] {
         if (std::system(sed.c_str()) != 0)
             std::fprintf(stderr, "peer command failed: %s\n", sed.c_str());
     });
+    const long long sedBytes = bench::fileSize(sedOut);
     std::remove(sedOut.c_str());
 
     LoadedText text;
@@ -104,7 +110,8 @@ int main(int argc, char *argv[])
                 document.lineCount(), request.columns.size(), bench::mb(xmlBytes));
     std::printf("peer (%s locale): %s\n", std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "default",
                 sed.c_str());
-    std::printf("sed rewrite:  %8.3f s  %7.0f MB/s\n", sedTime, bench::mb(size) / sedTime);
+    std::printf("sed rewrite:  %8.3f s  %7.0f MB/s  (wrote %.0f MB)\n", sedTime,
+                bench::mb(size) / sedTime, bench::mb(sedBytes));
     std::printf("XML export:   %8.3f s  %7.0f MB/s  ratio to sed %.2f  (budget <= 0.5)\n", xml,
                 bench::mb(size) / xml, xml / sedTime);
     std::printf("peak RSS: %.2f x file size after loading, %.2f x after the export  (budget <= 1.5)\n",
