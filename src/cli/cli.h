@@ -2,6 +2,7 @@
 
 #include "document/encoding.h"
 #include "document/loader.h"
+#include "document/recordwriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,13 @@ public:
     int intValue(const QString &option, int fallback, int min, int max) const;
     // --sep / --to-sep: one character, or "tab".
     std::optional<QString> separator(const QString &option) const;
+    // A list of 1-based numbers and ranges ("2,5-7") in the order given; nullopt when the
+    // option is absent.
+    std::optional<QList<int>> numberList(const QString &option) const;
+    // The writer options of rebuilding commands: --quote none|all|alpha, --quote-empty, --no-trim.
+    WriteOptions writeOptions() const;
+    static QStringList writerValueOptions() { return {QStringLiteral("--quote")}; }
+    static QStringList writerFlagOptions() { return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")}; }
 
 private:
     QStringList positional_;

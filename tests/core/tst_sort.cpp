@@ -207,6 +207,9 @@ void TestSort::columnSort_data()
     QTest::newRow("quoted key with separator")
         << "en_US" << true << false << 0 << QStringList{"\"b,a\",1", "\"a,z\",2", "b,3"}
         << QStringList{"\"a,z\",2", "b,3", "\"b,a\",1"};
+    QTest::newRow("quotes after the key")
+        << "en_US" << true << false << 1 << QStringList{"1,b,\"q,1\"", "2,\"a\",x", "3,a,\"q\"\"2\"", "4,\"a,\""}
+        << QStringList{"2,\"a\",x", "3,a,\"q\"\"2\"", "4,\"a,\"", "1,b,\"q,1\""};
     QTest::newRow("German sharp s") << "de_DE" << true << false << 0
                                     << QStringList{"Strasse", "Straße", "Strase", "Strat"}
                                     << QStringList{"Strase", "Strasse", "Straße", "Strat"};

@@ -29,7 +29,7 @@ QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(
 
 // The code point at p (UTF-8, at most two bytes long here) and its byte length; a longer or
 // broken sequence gives a code point no table holds.
-inline char32_t decode(const unsigned char *p, const unsigned char *end, int &length)
+inline char32_t decodeShort(const unsigned char *p, const unsigned char *end, int &length)
 {
     const unsigned char c = *p;
     if (c < 0x80) {
@@ -207,7 +207,7 @@ TextOrder::Prefix TextOrder::prefix(std::string_view utf8) const
     int s = 0;
     for (; p < end && s <= kPrefixSlots; ++s) {
         int length = 1;
-        const char32_t cp = decode(p, end, length);
+        const char32_t cp = decodeShort(p, end, length);
         const std::uint8_t primary = cp < kTableEnd ? table_[cp].primary : 0;
         if (primary == 0) {
             // What follows an unknown character is unknown, and so is the character before
@@ -255,7 +255,7 @@ std::optional<int> TextOrder::tableCompare(std::string_view a, std::string_view 
     const auto *pb = reinterpret_cast<const unsigned char *>(b.data());
     const auto *eb = pb + b.size();
     auto primaryAt = [this](const unsigned char *p, const unsigned char *end, int &length) {
-        const char32_t cp = decode(p, end, length);
+        const char32_t cp = decodeShort(p, end, length);
         return cp < kTableEnd ? table_[cp].primary : std::uint8_t(0);
     };
     // The primary level, character by character.

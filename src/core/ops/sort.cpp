@@ -20,7 +20,9 @@ namespace {
 // Below this many lines the work is not worth a thread.
 constexpr std::size_t kParallelFrom = 20000;
 constexpr std::size_t kChunk = 16384;
-constexpr auto kReportEvery = std::chrono::milliseconds(25);
+// The calling thread reports this often while the workers run: the window paces its event
+// handling by counting reports, so they come often and cost next to nothing.
+constexpr auto kReportEvery = std::chrono::milliseconds(1);
 
 int workerCount(std::size_t lines)
 {
@@ -244,23 +246,30 @@ private:
     std::size_t left_ = 0;
 };
 
-// Field `column` of a line that holds no quote character, as a view into the line: then
-// the splitter's fields are exactly the pieces between separators. nullopt when the line
-// has quotes.
+// Field `column` of a line as a view into the line, when no quote character stands before
+// that field's end: then the splitter's fields up to it are exactly the pieces between
+// separators. nullopt when a quote may change what the field holds.
 std::optional<std::string_view> unquotedField(std::string_view line, int column, char separator)
 {
-    if (std::memchr(line.data(), '"', line.size()))
-        return std::nullopt;
     const char *p = line.data();
     const char *const end = p + line.size();
-    for (int c = 0; c < column; ++c) {
+    int c = 0;
+    for (; c < column; ++c) {
         const void *hit = std::memchr(p, separator, std::size_t(end - p));
         if (!hit)
-            return std::string_view();
+            break;
         p = static_cast<const char *>(hit) + 1;
     }
-    const void *hit = std::memchr(p, separator, std::size_t(end - p));
-    return std::string_view(p, std::size_t((hit ? static_cast<const char *>(hit) : end) - p));
+    const char *fieldEnd = end;
+    if (c == column)
+        if (const void *hit = std::memchr(p, separator, std::size_t(end - p)))
+            fieldEnd = static_cast<const char *>(hit);
+    if (std::memchr(line.data(), '"', std::size_t(fieldEnd - line.data())))
+        return std::nullopt;
+    // A line with fewer fields has an empty key.
+    if (c < column)
+        return std::string_view();
+    return std::string_view(p, std::size_t(fieldEnd - p));
 }
 
 TNewCSV splitterFor(std::string_view separator)
