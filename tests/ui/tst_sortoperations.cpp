@@ -17,13 +17,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 using testsupport::linesOf;
 
@@ -52,8 +55,9 @@ void clickHeader(TMainForm &form, int position, Qt::MouseButton button = Qt::Lef
     if (button == Qt::LeftButton) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     } else {
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
-        QApplication::sendEvent(header, &menu);
+        // The right button reaches the header as the platform's context-menu request.
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(header->viewport(), &menu);
     }
 }
 
@@ -192,10 +196,11 @@ void TestSortOperations::headerClicksOnlyWhenOn()
         form.sorts().TBtnColumnSort7->trigger();
     form.settings().setValue(Key::sLC, leftSorts);
     const QStringList lines{"b,x", "a,y"};
+    const QStringList sorted{"a,y", "b,x"};
     showLines(form, lines);
     clickHeader(form, 1);
     clickHeader(form, 0, rightClick ? Qt::RightButton : Qt::LeftButton);
-    QCOMPARE(linesOf(form.document()), sorts ? QStringList{"a,y", "b,x"} : lines);
+    QCOMPARE(linesOf(form.document()), sorts ? sorted : lines);
     // Sorting or not, the click chose the column for the pickers and set the direction.
     QCOMPARE(form.gridController().lastClickedColumn(), 0);
     QVERIFY(form.gridController().sortAscending());
