@@ -106,6 +106,8 @@ int main(int argc, char *argv[])
     SortListBox *list = form.gridController().lists()->sortListBox();
     list->setChecked(3, true);
     list->setChecked(4, true);
+    // The sorted document has unsaved changes: "Save changes?" is answered No.
+    prompter.answer(DialogButton::No);
     t0 = bench::now();
     form.sorts().BtnSort->click();
     const double multi = bench::now() - t0;
@@ -116,7 +118,7 @@ int main(int argc, char *argv[])
     report("two-column sort:", multi, multiPeer, 0.75);
     std::printf("peak RSS after the column sort: %.2f x file size (budget <= 2.5)\n", columnPeak);
     std::printf("peak RSS at the end: %.2f x file size\n", double(bench::peakRss()) / double(size));
-    if (!prompter.messages().isEmpty())
-        std::printf("messages: %s\n", qPrintable(prompter.messages().join(QStringLiteral(" | "))));
+    if (prompter.messages() != QStringList{QStringLiteral("Save changes?")})
+        std::printf("unexpected messages: %s\n", qPrintable(prompter.messages().join(QStringLiteral(" | "))));
     return 0;
 }

@@ -243,21 +243,25 @@ void TestSort::largeSortOnWorkers_data()
 {
     QTest::addColumn<bool>("caseSensitive");
     QTest::addColumn<bool>("descending");
-    QTest::newRow("A..Z") << true << false;
-    QTest::newRow("Z..A without case") << false << true;
+    QTest::addColumn<int>("keyLength"); // 0: as made; short keys repeat, and sort by rank
+    QTest::newRow("A..Z") << true << false << 0;
+    QTest::newRow("Z..A without case") << false << true << 0;
+    QTest::newRow("few keys, A..Z") << true << false << 1;
+    QTest::newRow("few keys, Z..A without case") << false << true << 2;
 }
 
 void TestSort::largeSortOnWorkers()
 {
     QFETCH(bool, caseSensitive);
     QFETCH(bool, descending);
+    QFETCH(int, keyLength);
     // Enough lines for the worker threads; keys repeat a lot, so ties must keep their order.
     // (Without quote characters, so that a line's second field is its text between the
     // separators.)
     const QStringList keys = randomTexts(45000, 11).replaceInStrings(QStringLiteral("\""), QStringLiteral("'"));
     QStringList lines;
     for (int i = 0; i < keys.size(); ++i)
-        lines << QStringLiteral("%1;%2;x").arg(i).arg(keys.at(i));
+        lines << QStringLiteral("%1;%2;x").arg(i).arg(keyLength ? keys.at(i).left(keyLength) : keys.at(i));
     const CaseRule rule = caseSensitive ? CaseRule::Sensitive : CaseRule::Insensitive;
     const TextOrder order(locale("en_US"), rule);
     QCollator collator{locale("en_US")};
@@ -276,6 +280,16 @@ void TestSort::largeSortOnWorkers()
     // Progress ran over three passes, to the end.
     QCOMPARE(engine.context.lastDone, engine.context.lastTotal);
     QCOMPARE(engine.context.lastTotal, qint64(3 * lines.size()));
+
+    // The multi-column sort on the key, then a column that is the same everywhere, gives the
+    // same order (values written back as they were: no trimming).
+    store = storeOf(lines);
+    WriteOptions asTheyWere;
+    asTheyWere.trim = false;
+    QVERIFY(!sortByColumns(store, HeaderLine::Sorted, {0, 1, 2}, {1, 2}, ";", asTheyWere, order, direction,
+                           engine.context)
+                 .missingFieldLine);
+    QCOMPARE(linesOf(store), expected);
 
     // The global sort over the same lines.
     QStringList whole = lines;

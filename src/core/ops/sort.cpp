@@ -2,6 +2,7 @@
 
 #include "common/collation.h"
 #include "common/operationcontext.h"
+#include "document/hugememory.h"
 #include "document/newcsv.h"
 
 #include <algorithm>
@@ -20,9 +21,8 @@ namespace {
 // Below this many lines the work is not worth a thread.
 constexpr std::size_t kParallelFrom = 20000;
 constexpr std::size_t kChunk = 16384;
-// The calling thread reports this often while the workers run: the window paces its event
-// handling by counting reports, so they come often and cost next to nothing.
-constexpr auto kReportEvery = std::chrono::milliseconds(1);
+// The calling thread reports progress this often while the workers run.
+constexpr auto kReportEvery = std::chrono::milliseconds(10);
 
 int workerCount(std::size_t lines)
 {
@@ -170,7 +170,7 @@ bool forChunks(std::size_t count, int workers, Passes &passes, int pass, bool st
 
 // Sorts the records: parts on the workers, then merged.
 template <typename Less>
-void sortRecords(std::vector<Record> &records, const Less &less, int workers, Passes &passes)
+void sortRecords(HugeArray<Record> &records, const Less &less, int workers, Passes &passes)
 {
     const std::size_t n = records.size();
     std::atomic<bool> abort{false};
@@ -192,7 +192,8 @@ void sortRecords(std::vector<Record> &records, const Less &less, int workers, Pa
                  [] { return std::size_t(0); });
     passes.report(1, n / 2);
     // Merge neighbouring runs until one is left, the merges of a round side by side.
-    std::vector<Record> buffer(n);
+    HugeArray<Record> buffer;
+    buffer.resize(n);
     while (bounds.size() > 2) {
         std::vector<std::size_t> merged;
         const int merges = int(bounds.size() - 1) / 2;
@@ -214,9 +215,89 @@ void sortRecords(std::vector<Record> &records, const Less &less, int workers, Pa
             std::copy(records.begin() + from, records.end(), buffer.begin() + from);
             merged.push_back(n);
         }
-        records.swap(buffer);
+        std::swap(records, buffer);
         bounds.swap(merged);
     }
+}
+
+// Integer order of records whose keys were replaced by their ranks (in hi).
+template <SortDirection Direction>
+struct RankLess
+{
+    bool operator()(const Record &a, const Record &b) const
+    {
+        if (a.hi != b.hi)
+            return Direction == SortDirection::Ascending ? a.hi < b.hi : a.hi > b.hi;
+        return a.index < b.index;
+    }
+};
+
+// A column that holds few distinct texts (names, codes, flags) sorts fastest by rank: each
+// distinct text is ordered once, and the records then sort by integers, however many of
+// them share a key. Gives every record's rank (texts the collator calls equal share one),
+// or nothing when the column holds too many distinct texts for this to pay; those sort by
+// their prefixes.
+bool rankKeys(const std::string_view *keys, std::size_t stride, std::size_t n, const TextOrder &order,
+              std::vector<std::uint32_t> &ranks)
+{
+    const std::size_t limit = std::max<std::size_t>(1024, n / 16);
+    std::size_t capacity = 1024;
+    std::vector<std::uint32_t> table(capacity, UINT32_MAX); // slot: index into distinct
+    std::vector<std::uint64_t> hashes;
+    std::vector<std::string_view> distinct;
+    ranks.resize(n);
+    const std::hash<std::string_view> hasher;
+    auto place = [&](std::uint64_t hash) { return std::size_t(hash) & (capacity - 1); };
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string_view key = keys[i * stride];
+        const std::uint64_t hash = hasher(key);
+        std::size_t at = place(hash);
+        for (;;) {
+            const std::uint32_t id = table[at];
+            if (id == UINT32_MAX) {
+                if (distinct.size() >= limit)
+                    return false;
+                table[at] = std::uint32_t(distinct.size());
+                ranks[i] = std::uint32_t(distinct.size());
+                distinct.push_back(key);
+                hashes.push_back(hash);
+                break;
+            }
+            if (hashes[id] == hash && distinct[id] == key) {
+                ranks[i] = id;
+                break;
+            }
+            at = (at + 1) & (capacity - 1);
+        }
+        if (distinct.size() * 2 > capacity) {
+            capacity *= 2;
+            std::fill(table.begin(), table.end(), UINT32_MAX);
+            table.resize(capacity, UINT32_MAX);
+            for (std::uint32_t id = 0; id < distinct.size(); ++id) {
+                std::size_t slot = place(hashes[id]);
+                while (table[slot] != UINT32_MAX)
+                    slot = (slot + 1) & (capacity - 1);
+                table[slot] = id;
+            }
+        }
+    }
+    std::vector<std::uint32_t> byOrder(distinct.size());
+    for (std::uint32_t id = 0; id < byOrder.size(); ++id)
+        byOrder[id] = id;
+    std::sort(byOrder.begin(), byOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int c = order.compare(distinct[a], distinct[b]);
+        return c != 0 ? c < 0 : a < b;
+    });
+    std::vector<std::uint32_t> rankOf(distinct.size());
+    std::uint32_t rank = 0;
+    for (std::size_t k = 0; k < byOrder.size(); ++k) {
+        if (k > 0 && order.compare(distinct[byOrder[k - 1]], distinct[byOrder[k]]) != 0)
+            ++rank;
+        rankOf[byOrder[k]] = rank;
+    }
+    for (std::uint32_t &r : ranks)
+        r = rankOf[r];
+    return true;
 }
 
 // Keeps copies of key texts for the length of a sort (values that were quoted in the line).
@@ -284,20 +365,53 @@ TNewCSV splitterFor(std::string_view separator)
 using Source = std::function<std::pair<const LineStore *, std::size_t>(std::uint32_t record)>;
 
 // Pass 2 and 3: sorts the records and builds the new line list; the lines are replaced only
-// when it is whole. The header (when kept) comes first.
-SortOutcome sortAndPlace(LineStore &lines, std::vector<Record> &records, std::vector<std::string_view> &keys,
+// when it is whole. The header (when kept) comes first. byRank: up to two keys may be
+// replaced by their ranks.
+SortOutcome sortAndPlace(LineStore &lines, HugeArray<Record> &records, HugeArray<std::string_view> &keys,
                          std::size_t keyCount, const TextOrder &order, SortDirection direction,
                          const LineStore *headerFrom, Passes &passes, int workers, bool stoppable,
-                         const Source &source)
+                         const Source &source, bool byRank)
 {
     passes.report(1, 0);
-    if (direction == SortDirection::Ascending)
+    const std::size_t n = records.size();
+    bool ranked = false;
+    if (byRank && keyCount >= 1 && keyCount <= 2 && n >= 2) {
+        std::vector<std::vector<std::uint32_t>> ranks(keyCount);
+        std::atomic<bool> abort{false};
+        std::vector<char> ok(keyCount, 0);
+        auto rankOne = [&](int k) {
+            ok[std::size_t(k)] = rankKeys(keys.data() + k, keyCount, n, order, ranks[std::size_t(k)]);
+        };
+        if (workers == 0) {
+            for (std::size_t k = 0; k < keyCount; ++k)
+                rankOne(int(k));
+        } else {
+            runOnWorkers(int(keyCount), passes, 1, false, abort, rankOne, [] { return std::size_t(0); });
+        }
+        ranked = std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+        if (ranked) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint32_t index = records[i].index;
+                const std::uint64_t first = ranks[0][index];
+                records[i].hi = keyCount == 1 ? first : first << 32 | ranks[1][index];
+            }
+        }
+    }
+    if (ranked) {
+        // The texts are no longer needed: their ranks stand in the records.
+        keys.releaseMemory();
+        if (direction == SortDirection::Ascending)
+            sortRecords(records, RankLess<SortDirection::Ascending>{}, workers, passes);
+        else
+            sortRecords(records, RankLess<SortDirection::Descending>{}, workers, passes);
+    } else if (direction == SortDirection::Ascending) {
         sortRecords(records, RecordLess<SortDirection::Ascending>{&order, keys.data(), keyCount}, workers,
                     passes);
-    else
+    } else {
         sortRecords(records, RecordLess<SortDirection::Descending>{&order, keys.data(), keyCount}, workers,
                     passes);
-    std::vector<std::string_view>().swap(keys);
+    }
+    keys.releaseMemory();
 
     LineStore sorted;
     sorted.reserve(records.size() + (headerFrom ? 1 : 0));
@@ -336,8 +450,10 @@ SortOutcome sortByColumn(LineStore &lines, HeaderLine header, int column, std::s
     Passes passes(context, n, stoppable);
     const bool canStop = stoppable == Stoppable::Yes;
     const int workers = workerCount(n);
-    std::vector<Record> records(n);
-    std::vector<std::string_view> keys(n);
+    HugeArray<Record> records;
+    records.resize(n);
+    HugeArray<std::string_view> keys;
+    keys.resize(n);
     std::vector<KeyArena> arenas(std::size_t(std::max(workers, 1)));
     const bool byteSeparator = separator.size() == 1;
     const bool built = forChunks(n, workers, passes, 0, canStop, [&](std::size_t begin, std::size_t end, int w) {
@@ -359,10 +475,10 @@ SortOutcome sortByColumn(LineStore &lines, HeaderLine header, int column, std::s
     });
     if (!built)
         return SortOutcome{true, std::nullopt};
-    return sortAndPlace(lines, records, keys, 1, order, direction, first ? &lines : nullptr, passes, workers,
-                        canStop, [&](std::uint32_t index) {
-                            return std::pair{static_cast<const LineStore *>(&lines), first + index};
-                        });
+    return sortAndPlace(
+        lines, records, keys, 1, order, direction, first ? &lines : nullptr, passes, workers, canStop,
+        [&](std::uint32_t index) { return std::pair{static_cast<const LineStore *>(&lines), first + index}; },
+        true);
 }
 
 SortOutcome sortWholeLines(LineStore &lines, HeaderLine header, const TextOrder &order,
@@ -372,8 +488,10 @@ SortOutcome sortWholeLines(LineStore &lines, HeaderLine header, const TextOrder 
     const std::size_t n = lines.size() - first;
     Passes passes(context, n, Stoppable::No);
     const int workers = workerCount(n);
-    std::vector<Record> records(n);
-    std::vector<std::string_view> keys(n);
+    HugeArray<Record> records;
+    records.resize(n);
+    HugeArray<std::string_view> keys;
+    keys.resize(n);
     forChunks(n, workers, passes, 0, false, [&](std::size_t begin, std::size_t end, int) {
         for (std::size_t i = begin; i < end; ++i) {
             keys[i] = lines.line(first + i);
@@ -381,10 +499,11 @@ SortOutcome sortWholeLines(LineStore &lines, HeaderLine header, const TextOrder 
             records[i] = Record{p.hi, p.lo, std::uint32_t(i)};
         }
     });
-    return sortAndPlace(lines, records, keys, 1, order, direction, first ? &lines : nullptr, passes, workers,
-                        false, [&](std::uint32_t index) {
-                            return std::pair{static_cast<const LineStore *>(&lines), first + index};
-                        });
+    // Whole lines rarely repeat: they sort by their prefixes straight away.
+    return sortAndPlace(
+        lines, records, keys, 1, order, direction, first ? &lines : nullptr, passes, workers, false,
+        [&](std::uint32_t index) { return std::pair{static_cast<const LineStore *>(&lines), first + index}; },
+        false);
 }
 
 SortOutcome sortByColumns(LineStore &lines, HeaderLine header, const std::vector<int> &columnOrder,
@@ -427,8 +546,10 @@ SortOutcome sortByColumns(LineStore &lines, HeaderLine header, const std::vector
     Passes passes(context, n, Stoppable::No);
     const int workers = workerCount(n);
     const std::size_t stores = std::size_t(std::max(workers, 1));
-    std::vector<Record> records(n);
-    std::vector<std::string_view> keys(n * keyCount);
+    HugeArray<Record> records;
+    records.resize(n);
+    HugeArray<std::string_view> keys;
+    keys.resize(n * keyCount);
     std::vector<KeyArena> arenas(stores);
     // A line whose rebuilt text is its old one keeps its old text; the others go to their
     // worker's store. place: the rebuilt line's index there, worker in the top bits.
@@ -472,5 +593,6 @@ SortOutcome sortByColumns(LineStore &lines, HeaderLine header, const std::vector
                                 return std::pair{static_cast<const LineStore *>(&lines), first + index};
                             return std::pair{static_cast<const LineStore *>(&rebuilt[at >> 28]),
                                              std::size_t(at & 0x0FFFFFFF)};
-                        });
+                        },
+                        true);
 }

@@ -6,6 +6,7 @@
 
 #include "common/collation.h"
 #include "grid/columnlists.h"
+#include "grid/eventpump.h"
 #include "grid/gridcontroller.h"
 #include "grid/sortlistbox.h"
 #include "ops/sort.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,7 +29,9 @@
 namespace {
 
 // Passes a sort's progress on to the window's operation and shows, in the status bar, the
-// text of the pass it is in (the engine reports its three passes as 0..3n).
+// text of the pass it is in (the engine reports its three passes as 0..3n). While the
+// workers sort, progress comes every few milliseconds rather than per record, so the
+// window's events are handled here at the usual pace.
 class PassHints : public OperationContext
 {
 public:
@@ -46,6 +50,7 @@ public:
             }
         }
         operation_.progress(done, total);
+        pump_.tick([] { QCoreApplication::processEvents(); });
     }
     bool stopRequested() override { return operation_.stopRequested(); }
     void addError(const QString &line) override { operation_.addError(line); }
@@ -56,6 +61,7 @@ private:
     QLabel *hint_;
     QStringList texts_;
     int shown_ = -1;
+    EventPump pump_;
 };
 
 const QString kSortUndoName = QStringLiteral("Sort");
@@ -197,9 +203,10 @@ void SortOperations::GlobalSort()
     const TextOrder &order = textOrder(columnSortCase());
     form_.runOperation(OperationRequest(QString()).undoName(kSortUndoName).timed(QStringLiteral("Sorted in: ")),
                        [&](WindowOperation &operation) {
+                           PassHints events(operation, form_.sbHint, {});
                            sortWholeLines(form_.document().lines(), header, order,
                                           globalAscending_ ? SortDirection::Ascending : SortDirection::Descending,
-                                          operation);
+                                          events);
                        });
 }
 
