@@ -63,27 +63,49 @@ std::optional<QString> CliArgs::separator(const QString &option) const
     return *text;
 }
 
-QList<int> CliArgs::numberList(const QString &option, int max) const
+std::optional<QList<int>> CliArgs::numberList(const QString &option) const
 {
-    QList<int> numbers;
     const auto text = value(option);
     if (!text)
-        return numbers;
-    const auto wrong = [&] {
-        return UsageError{QStringLiteral("%1 takes numbers and ranges from 1, e.g. 2,5-7").arg(option)};
+        return std::nullopt;
+    QList<int> numbers;
+    const auto bad = [&] {
+        return UsageError{QStringLiteral("%1 takes numbers and ranges from 1, such as 2,5-7").arg(option)};
     };
     for (const QString &part : text->split(QLatin1Char(','))) {
         const QStringList ends = part.split(QLatin1Char('-'));
-        bool okFirst = false;
-        bool okLast = ends.size() <= 2;
-        const int first = ends.value(0).toInt(&okFirst);
-        const int last = ends.size() == 2 ? ends.at(1).toInt(&okLast) : first;
-        if (!okFirst || !okLast || first < 1 || last < first)
-            throw wrong();
-        for (int n = first; n <= std::min(last, max); ++n)
+        bool ok1 = false;
+        bool ok2 = false;
+        const int from = ends.value(0).toInt(&ok1);
+        const int to = ends.size() == 2 ? ends.value(1).toInt(&ok2) : from;
+        if (!ok1 || (ends.size() == 2 && !ok2) || ends.size() > 2 || from < 1 || to < from || to - from > 100000)
+            throw bad();
+        for (int n = from; n <= to; ++n)
             numbers << n;
     }
     return numbers;
+}
+
+WriteOptions CliArgs::writeOptions() const
+{
+    WriteOptions options;
+    options.trim = !flag(QStringLiteral("--no-trim"));
+    options.dqEmptyCells = flag(QStringLiteral("--quote-empty"));
+    const QString quote = value(QStringLiteral("--quote")).value_or(QStringLiteral("none"));
+    if (quote == QLatin1String("none")) {
+        options.dq = false;
+    } else if (quote == QLatin1String("all")) {
+        options.dq = true;
+        options.dqan = true;
+        options.dqa = false;
+    } else if (quote == QLatin1String("alpha")) {
+        options.dq = true;
+        options.dqan = false;
+        options.dqa = true;
+    } else {
+        throw UsageError{QStringLiteral("--quote takes none, all or alpha")};
+    }
+    return options;
 }
 
 LoadedText CliContext::load(const QString &path, int startRow) const
@@ -102,32 +124,6 @@ void CliContext::save(const QString &path, const LoadedText &text, const LineSto
     const LineStore *front = text.linesSkipped ? &text.skipped : nullptr;
     if (!WriteLinesEncoded(path, {front, &lines}, encoding, true, ansi(), &error))
         throw FileError{QStringLiteral("Cannot save/create file: %1: %2").arg(path, error)};
-}
-
-QStringList writerValueOptions() { return {QStringLiteral("--quote")}; }
-
-QStringList writerFlagOptions() { return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")}; }
-
-WriteOptions writeOptionsFrom(const CliArgs &args)
-{
-    WriteOptions options;
-    options.trim = !args.flag(QStringLiteral("--no-trim"));
-    options.dqEmptyCells = args.flag(QStringLiteral("--quote-empty"));
-    const QString quote = args.value(QStringLiteral("--quote")).value_or(QStringLiteral("none"));
-    if (quote == QLatin1String("none")) {
-        options.dq = false;
-    } else if (quote == QLatin1String("all")) {
-        options.dq = true;
-        options.dqan = true;
-        options.dqa = false;
-    } else if (quote == QLatin1String("alpha")) {
-        options.dq = true;
-        options.dqan = false;
-        options.dqa = true;
-    } else {
-        throw UsageError{QStringLiteral("--quote takes none, all or alpha")};
-    }
-    return options;
 }
 
 QString formatSeparator(const QString &separator)

@@ -41,9 +41,13 @@ public:
     int intValue(const QString &option, int fallback, int min, int max) const;
     // --sep / --to-sep: one character, or "tab".
     std::optional<QString> separator(const QString &option) const;
-    // A list of 1-based numbers and ranges without spaces ("2,5-7"), in any order, repeats
-    // allowed: the numbers up to max it names (empty when the option is missing).
-    QList<int> numberList(const QString &option, int max) const;
+    // A list of 1-based numbers and ranges ("2,5-7") in the order given; nullopt when the
+    // option is absent.
+    std::optional<QList<int>> numberList(const QString &option) const;
+    // The writer options of rebuilding commands: --quote none|all|alpha, --quote-empty, --no-trim.
+    WriteOptions writeOptions() const;
+    static QStringList writerValueOptions() { return {QStringLiteral("--quote")}; }
+    static QStringList writerFlagOptions() { return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")}; }
 
 private:
     QStringList positional_;
@@ -64,12 +68,6 @@ struct CliContext
     void save(const QString &path, const LoadedText &text, const LineStore &lines,
               TextEncoding encoding) const;
 };
-
-// The writer options every rebuilding command takes: --quote none|all|alpha (a value
-// option), --quote-empty and --no-trim (flags).
-QStringList writerValueOptions();
-QStringList writerFlagOptions();
-WriteOptions writeOptionsFrom(const CliArgs &args);
 
 QString formatSeparator(const QString &separator); // "tab", "none", or the character
 // The separator a command splits with: the one asked for, else the one detected in the

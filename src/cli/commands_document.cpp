@@ -102,10 +102,10 @@ int convert(const QStringList &argv, CliContext &context)
     const CliArgs args(argv,
                        QStringList{QStringLiteral("--sep"), QStringLiteral("--to-sep"), QStringLiteral("--encoding"),
                                    QStringLiteral("--start-row")} +
-                           writerValueOptions(),
-                       writerFlagOptions());
+                           CliArgs::writerValueOptions(),
+                       CliArgs::writerFlagOptions());
     args.expectPositional(2);
-    const WriteOptions options = writeOptionsFrom(args);
+    const WriteOptions options = args.writeOptions();
     const int startRow = args.intValue(QStringLiteral("--start-row"), 1, 1, 1000000000);
     const auto encodingArg = args.value(QStringLiteral("--encoding"));
     const int encodingNumber = encodingArg ? args.intValue(QStringLiteral("--encoding"), 0, 0, 4) : -1;

@@ -14,7 +14,7 @@ const QString kCol = QStringLiteral("--col");
 // What every command of the family reads before its own options.
 QStringList commonValueOptions()
 {
-    return QStringList{QStringLiteral("--sep"), QStringLiteral("--start-row")} + writerValueOptions();
+    return QStringList{QStringLiteral("--sep"), QStringLiteral("--start-row")} + CliArgs::writerValueOptions();
 }
 
 // A 1-based column number as a 0-based column of a document with columns columns.
@@ -36,7 +36,7 @@ int runPass(const CliArgs &args, CliContext &context,
     args.expectPositional(2);
     const auto asked = args.separator(QStringLiteral("--sep"));
     const int startRow = args.intValue(QStringLiteral("--start-row"), 1, 1, 1000000000);
-    const WriteOptions options = writeOptionsFrom(args);
+    const WriteOptions options = args.writeOptions();
     LoadedText text = context.load(args.positional().at(0), startRow);
     const std::string separator = splitSeparator(asked, text).toStdString();
     // The column count is the first line's field count, as the grid has it.
@@ -57,7 +57,7 @@ int join(const QStringList &argv, CliContext &context)
 {
     const CliArgs args(
         argv, commonValueOptions() + QStringList{QStringLiteral("--cols"), QStringLiteral("--with")},
-        writerFlagOptions() + QStringList{QStringLiteral("--header")});
+        CliArgs::writerFlagOptions() + QStringList{QStringLiteral("--header")});
     const QStringList numbers =
         args.value(QStringLiteral("--cols")).value_or(QString()).split(QLatin1Char(','));
     JoinRule rule;
@@ -83,7 +83,7 @@ int join(const QStringList &argv, CliContext &context)
 int split(const QStringList &argv, CliContext &context, SplitAt at)
 {
     QStringList values = commonValueOptions() << kCol;
-    QStringList flags = writerFlagOptions();
+    QStringList flags = CliArgs::writerFlagOptions();
     switch (at) {
     case SplitAt::Position:
         values << QStringLiteral("--pos");

@@ -73,8 +73,9 @@ int xml(const QStringList &argv, CliContext &context)
     CaptionOptions captionOptions;
     captionOptions.useStartRow = captions;
     QList<bool> written(columns, true);
-    for (int number : args.numberList(QStringLiteral("--hide"), columns))
-        written[number - 1] = false;
+    for (int number : args.numberList(QStringLiteral("--hide")).value_or(QList<int>{}))
+        if (number <= columns)
+            written[number - 1] = false;
     request.columns = xmlColumns(columnCaptions(captionOptions, first, columns, CaptionTrim::Trim),
                                  captions && args.flag(QStringLiteral("--names")), written, o);
 
