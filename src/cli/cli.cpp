@@ -3,6 +3,9 @@
 #include "document/separator.h"
 #include "document/textwriter.h"
 
+#include <QLocale>
+
+#include <algorithm>
 #include <cstdio>
 
 CliArgs::CliArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)
@@ -61,6 +64,45 @@ std::optional<QString> CliArgs::separator(const QString &option) const
     if (text->toUcs4().size() != 1)
         throw UsageError{QStringLiteral("%1 takes one character or \"tab\"").arg(option)};
     return *text;
+}
+
+std::optional<std::vector<int>> CliArgs::columns(const QString &option) const
+{
+    const auto text = value(option);
+    if (!text)
+        return std::nullopt;
+    const UsageError wrong{
+        QStringLiteral("%1 takes column numbers and ranges from 1, such as 2,5-7").arg(option)};
+    auto number = [&](const QString &digits) {
+        bool ok = false;
+        const int n = digits.toInt(&ok);
+        if (!ok || n < 1 || digits.startsWith(QLatin1Char('+')))
+            throw wrong;
+        return n;
+    };
+    std::vector<int> list;
+    for (const QString &part : text->split(QLatin1Char(','))) {
+        const qsizetype dash = part.indexOf(QLatin1Char('-'));
+        const int first = number(dash < 0 ? part : part.left(dash));
+        const int last = dash < 0 ? first : number(part.mid(dash + 1));
+        if (last < first || last - first > 100000)
+            throw wrong;
+        for (int c = first; c <= last; ++c)
+            list.push_back(c - 1);
+    }
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return list;
+}
+
+FoldLocale CliArgs::foldLocale() const
+{
+    const auto name = value(QStringLiteral("--locale"));
+    if (!name)
+        return foldLocaleFromEnvironment();
+    if (*name != QLatin1String("C") && QLocale(*name).language() == QLocale::C)
+        throw UsageError{QStringLiteral("unknown locale %1").arg(*name)};
+    return foldLocaleForName(name->toStdString());
 }
 
 LoadedText CliContext::load(const QString &path, int startRow) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/casefold.h"
 #include "document/encoding.h"
 #include "document/loader.h"
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Exit codes of tabvou-cli; scripts rely on them.
 enum ExitCode { ExitOk = 0, ExitFileError = 1, ExitUsage = 2, ExitCheckFoundErrors = 3 };
@@ -40,6 +42,12 @@ public:
     int intValue(const QString &option, int fallback, int min, int max) const;
     // --sep / --to-sep: one character, or "tab".
     std::optional<QString> separator(const QString &option) const;
+    // A list of 1-based column numbers and ranges ("2,5-7"), as 0-based indexes in
+    // ascending order without repeats; nullopt when the option is not given.
+    std::optional<std::vector<int>> columns(const QString &option) const;
+    // --locale NAME (en_US, de_DE, tr_TR, C): how letter case folds; without it the
+    // environment's locale (LC_ALL, LC_COLLATE, LANG) decides.
+    FoldLocale foldLocale() const;
 
 private:
     QStringList positional_;
