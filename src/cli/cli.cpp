@@ -74,9 +74,13 @@ std::optional<std::vector<int>> CliArgs::columns(const QString &option) const
     const UsageError wrong{
         QStringLiteral("%1 takes column numbers and ranges from 1, such as 2,5-7").arg(option)};
     auto number = [&](const QString &digits) {
+        // Digits only: no signs, no spaces (which toInt would take).
+        const bool plain = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
         bool ok = false;
-        const int n = digits.toInt(&ok);
-        if (!ok || n < 1 || digits.startsWith(QLatin1Char('+')))
+        const int n = plain ? digits.toInt(&ok) : 0;
+        if (!ok || n < 1)
             throw wrong;
         return n;
     };

@@ -19,6 +19,7 @@
 
 class FileOperations;
 class CheckOperations;
+class DuplicateOperations;
 class GridController;
 class MainFormGridHost;
 class QGroupBox;
@@ -171,6 +172,8 @@ public:
     void selectRow(int row);
     // "Check CSV File" and "Repair CSV File" with the report of the last check.
     CheckOperations &checks() { return *checks_; }
+    // "Remove Duplicates" with its file of duplicates, and "Remove Blank Lines".
+    DuplicateOperations &duplicates() { return *duplicates_; }
     // Closing the document forgets the last check report.
     void forgetLastCheckReport();
     // Asks to save unsaved changes ("Save changes?", FileOperations::SaveChanges) before an
@@ -350,6 +353,7 @@ private:
 
     std::unique_ptr<TError_Form> textForm_;
     std::unique_ptr<CheckOperations> checks_;
+    DuplicateOperations *duplicates_ = nullptr;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };

@@ -6,6 +6,7 @@
 #include "uiprompter.h"
 
 #include "document/fileoperations.h"
+#include "filter/duplicateoperations.h"
 #include "settings/tinifile.h"
 
 #include <QAction>
@@ -82,6 +83,7 @@ void TMainForm::LoadProperties()
     PageControl2->setCurrentIndex(
         std::clamp(settings_.intValue(Key::pcact2), 0, PageControl2->count() - 1));
     gridHost_->loadSettings();
+    duplicates_->loadSettings();
 
     const TIniFile file(ini);
     const QByteArray layout =
@@ -121,6 +123,7 @@ void TMainForm::SaveProperties()
     fileOperations_->SaveProperties();
 
     gridHost_->saveSettings();
+    duplicates_->saveSettings();
 
     const QString ini = location_->iniFileName();
     settings_.save(ini);

@@ -1,5 +1,7 @@
 #include "errorform.h"
 
+#include "document/linestore.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QCloseEvent>
@@ -93,6 +95,24 @@ void TError_Form::setLines(const QStringList &lines)
             text += '\n';
         text += lines[i].toUtf8();
     }
+    setUtf8Text(text);
+}
+
+void TError_Form::setLines(const LineStore &lines)
+{
+    QByteArray text;
+    text.reserve(qsizetype(lines.textBytes() + lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        const std::string_view line = lines.line(i);
+        text.append(line.data(), qsizetype(line.size()));
+    }
+    setUtf8Text(text);
+}
+
+void TError_Form::setUtf8Text(const QByteArray &text)
+{
     editor_->SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 0UL);
     editor_->SendScintilla(QsciScintilla::SCI_SETTEXT, text.constData());
     editor_->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);

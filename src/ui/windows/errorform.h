@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class LineStore;
 class QLabel;
 class QsciScintilla;
 
@@ -51,6 +52,9 @@ public:
     QStringList lines() const;
     // Replaces the editor's content.
     void setLines(const QStringList &lines);
+    // The same with lines of a line store (records removed from the document), taken as
+    // they are stored, without a copy in UTF-16.
+    void setLines(const LineStore &lines);
 
     void applyPlacement(const Placement &placement);
     Placement placement() const;
@@ -75,6 +79,8 @@ protected:
 
 private:
     void RichErrorGutterClick(int margin, int line, Qt::KeyboardModifiers modifiers);
+    // Replaces the content with UTF-8 text, keeping no undo record of the change.
+    void setUtf8Text(const QByteArray &text);
     QString lineText(int line) const;
 
     QsciScintilla *editor_;
