@@ -46,6 +46,9 @@ private slots:
     {
         QCOMPARE(QString::fromStdString(foldCase("I\u0130i", FoldLocale::Turkic)), QStringLiteral("\u0131ii"));
         QCOMPARE(QString::fromStdString(foldCase("I", FoldLocale::Default)), QStringLiteral("i"));
+        // Every capital I doubles in length: the folded text may be twice the original.
+        QCOMPARE(QString::fromStdString(foldCase(std::string(100, 'I'), FoldLocale::Turkic)),
+                 QString(100, QChar(0x0131)));
     }
 
     void invalidBytesKept()

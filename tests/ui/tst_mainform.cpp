@@ -294,8 +294,9 @@ void TestMainForm::pagesAndGroups()
         }
     }
     QCOMPARE(names.size(), groups);
-    // The 37 of the page texts, and the four groups of column lists the texts do not name.
-    QCOMPARE(groups, 37 + 4);
+    // The 37 of the page texts, the four groups of column lists the texts do not name, and
+    // "Save Duplicates".
+    QCOMPARE(groups, 37 + 4 + 1);
 }
 
 void TestMainForm::navigationTreeActivatesPages()

@@ -194,6 +194,47 @@ template <bool FoldAscii> bool hashWords(std::string_view s, bool turkic, std::u
     return true;
 }
 
+// Folds s into out (replacing it). Runs of ASCII are folded eight bytes at a time; only
+// other characters are decoded one by one.
+void foldInto(std::string_view s, std::string &out, FoldLocale locale)
+{
+    const bool turkic = locale == FoldLocale::Turkic;
+    // A folded character is at most twice as long as the original (the Turkic I becomes the
+    // two-byte dotless i; two-byte letters may fold to three bytes).
+    out.resize(2 * s.size() + 8);
+    char *d = out.data();
+    const char *p = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            const std::uint64_t w = loadWord(p + i);
+            if (foldableWord(w, turkic)) {
+                const std::uint64_t folded = lowerAsciiWord(w);
+                std::memcpy(d, &folded, 8);
+                d += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const char c = p[i];
+        if (static_cast<unsigned char>(c) < 0x80 && !(turkic && c == 'I')) {
+            *d++ = asciiFold(c);
+            ++i;
+            continue;
+        }
+        const Decoded decoded = static_cast<unsigned char>(c) < 0x80 ? Decoded{char32_t(c), 1} : decodeAt(s, i);
+        if (decoded.len == 0) {
+            *d++ = c; // not UTF-8: kept as it is
+            ++i;
+            continue;
+        }
+        d += encodeTo(foldCodePoint(decoded.cp, locale), d);
+        i += decoded.len;
+    }
+    out.resize(std::size_t(d - out.data()));
+}
+
 // Equal folded forms of two ASCII texts of one length, decided word by word; nullopt when a
 // word is not plain ASCII and the texts have to be folded in full.
 std::optional<bool> equalAsciiFolded(std::string_view a, std::string_view b, bool turkic)
@@ -275,14 +316,7 @@ char32_t foldCodePoint(char32_t c, FoldLocale locale)
 
 void foldCaseInto(std::string_view utf8, std::string &out, FoldLocale locale)
 {
-    out.clear();
-    if (locale == FoldLocale::Default && isAscii(utf8)) {
-        out.resize(utf8.size());
-        std::transform(utf8.begin(), utf8.end(), out.begin(), asciiFold);
-        return;
-    }
-    out.reserve(utf8.size() + utf8.size() / 2);
-    foldAppend(utf8, out, nullptr, locale);
+    foldInto(utf8, out, locale);
 }
 
 std::string foldCase(std::string_view utf8, FoldLocale locale)
