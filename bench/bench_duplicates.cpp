@@ -75,7 +75,8 @@ int main(int argc, char *argv[])
         bench::quoted((std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() /
                        "src/cli/tabvou-cli")
                           .string());
-    const int runs = 2;
+    // awk takes minutes on the 1 GB file: one run each there, the better of two on smaller ones.
+    const int runs = size > 300000000LL ? 1 : 2;
     bench::warmPageCache(path);
 
     // Ours through the command line first: the peak memory of children is read before the
