@@ -66,37 +66,49 @@ std::optional<QString> CliArgs::separator(const QString &option) const
     return *text;
 }
 
-std::optional<std::vector<int>> CliArgs::columns(const QString &option) const
+std::optional<QList<int>> CliArgs::numberList(const QString &option) const
 {
     const auto text = value(option);
     if (!text)
         return std::nullopt;
-    const UsageError wrong{
-        QStringLiteral("%1 takes column numbers and ranges from 1, such as 2,5-7").arg(option)};
-    auto number = [&](const QString &digits) {
-        // Digits only: no signs, no spaces (which toInt would take).
-        const bool plain = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
-            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        });
-        bool ok = false;
-        const int n = plain ? digits.toInt(&ok) : 0;
-        if (!ok || n < 1)
-            throw wrong;
-        return n;
+    QList<int> numbers;
+    const auto bad = [&] {
+        return UsageError{QStringLiteral("%1 takes numbers and ranges from 1, such as 2,5-7").arg(option)};
     };
-    std::vector<int> list;
     for (const QString &part : text->split(QLatin1Char(','))) {
-        const qsizetype dash = part.indexOf(QLatin1Char('-'));
-        const int first = number(dash < 0 ? part : part.left(dash));
-        const int last = dash < 0 ? first : number(part.mid(dash + 1));
-        if (last < first || last - first > 100000)
-            throw wrong;
-        for (int c = first; c <= last; ++c)
-            list.push_back(c - 1);
+        const QStringList ends = part.split(QLatin1Char('-'));
+        bool ok1 = false;
+        bool ok2 = false;
+        const int from = ends.value(0).toInt(&ok1);
+        const int to = ends.size() == 2 ? ends.value(1).toInt(&ok2) : from;
+        if (!ok1 || (ends.size() == 2 && !ok2) || ends.size() > 2 || from < 1 || to < from || to - from > 100000)
+            throw bad();
+        for (int n = from; n <= to; ++n)
+            numbers << n;
     }
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-    return list;
+    return numbers;
+}
+
+WriteOptions CliArgs::writeOptions() const
+{
+    WriteOptions options;
+    options.trim = !flag(QStringLiteral("--no-trim"));
+    options.dqEmptyCells = flag(QStringLiteral("--quote-empty"));
+    const QString quote = value(QStringLiteral("--quote")).value_or(QStringLiteral("none"));
+    if (quote == QLatin1String("none")) {
+        options.dq = false;
+    } else if (quote == QLatin1String("all")) {
+        options.dq = true;
+        options.dqan = true;
+        options.dqa = false;
+    } else if (quote == QLatin1String("alpha")) {
+        options.dq = true;
+        options.dqan = false;
+        options.dqa = true;
+    } else {
+        throw UsageError{QStringLiteral("--quote takes none, all or alpha")};
+    }
+    return options;
 }
 
 FoldLocale CliArgs::foldLocale() const

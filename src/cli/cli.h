@@ -3,6 +3,7 @@
 #include "common/casefold.h"
 #include "document/encoding.h"
 #include "document/loader.h"
+#include "document/recordwriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,9 +43,13 @@ public:
     int intValue(const QString &option, int fallback, int min, int max) const;
     // --sep / --to-sep: one character, or "tab".
     std::optional<QString> separator(const QString &option) const;
-    // A list of 1-based column numbers and ranges ("2,5-7"), as 0-based indexes in
-    // ascending order without repeats; nullopt when the option is not given.
-    std::optional<std::vector<int>> columns(const QString &option) const;
+    // A list of 1-based numbers and ranges ("2,5-7") in the order given; nullopt when the
+    // option is absent.
+    std::optional<QList<int>> numberList(const QString &option) const;
+    // The writer options of rebuilding commands: --quote none|all|alpha, --quote-empty, --no-trim.
+    WriteOptions writeOptions() const;
+    static QStringList writerValueOptions() { return {QStringLiteral("--quote")}; }
+    static QStringList writerFlagOptions() { return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")}; }
     // --locale NAME (en_US, de_DE, tr_TR, C): how letter case folds; without it the
     // environment's locale (LC_ALL, LC_COLLATE, LANG) decides.
     FoldLocale foldLocale() const;

@@ -8,6 +8,8 @@
 #include "document/textwriter.h"
 #include "ops/duplicates.h"
 
+#include <algorithm>
+
 namespace {
 
 int dedupe(const QStringList &argv, CliContext &context)
@@ -19,7 +21,7 @@ int dedupe(const QStringList &argv, CliContext &context)
     args.expectPositional(2);
     const auto asked = args.separator(QStringLiteral("--sep"));
     const int startRow = args.intValue(QStringLiteral("--start-row"), 1, 1, 1000000000);
-    const std::optional<std::vector<int>> columns = args.columns(QStringLiteral("--cols"));
+    const std::optional<QList<int>> columns = args.numberList(QStringLiteral("--cols"));
     const FoldLocale fold = args.foldLocale();
     const std::optional<QString> dupsFile = args.value(QStringLiteral("--dups"));
     LoadedText text = context.load(args.positional().at(0), startRow);
@@ -29,13 +31,15 @@ int dedupe(const QStringList &argv, CliContext &context)
     options.fold = fold;
     if (columns) {
         options.key = DuplicateKey::Columns;
-        options.columns = *columns;
+        for (const int column : *columns)
+            options.columns.push_back(column - 1);
         // Columns are those of the first line, as the window's lists offer them.
+        const int last = *std::max_element(columns->begin(), columns->end());
         if (!text.lines.empty()) {
             const std::size_t count = FieldCounter(options.separator, "\"").count(text.lines.front());
-            if (std::size_t(columns->back()) >= count)
+            if (std::size_t(last) > count)
                 throw FileError{QStringLiteral("There is no column %1: the first line has %2 columns")
-                                    .arg(columns->back() + 1)
+                                    .arg(last)
                                     .arg(qulonglong(count))};
         }
     }

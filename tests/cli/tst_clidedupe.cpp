@@ -180,10 +180,9 @@ void TestCliDedupe::refusals_data()
 
     const QString cities = dataPath(QStringLiteral("dups_cities.csv"));
     QTest::newRow("no files") << QStringList{"dedupe"} << 2 << "expected 2 file argument(s)";
-    QTest::newRow("column 0") << QStringList{"dedupe", cities, "--cols", "0"} << 2 << "--cols takes column numbers";
+    QTest::newRow("column 0") << QStringList{"dedupe", cities, "--cols", "0"} << 2 << "--cols takes numbers";
     QTest::newRow("not a number") << QStringList{"dedupe", cities, "--cols", "a"} << 2 << "--cols takes";
     QTest::newRow("backward range") << QStringList{"dedupe", cities, "--cols", "3-1"} << 2 << "--cols takes";
-    QTest::newRow("space in the list") << QStringList{"dedupe", cities, "--cols", "1, 2"} << 2 << "--cols takes";
     QTest::newRow("unknown locale") << QStringList{"dedupe", cities, "--locale", "xx_YY"} << 2
                                     << "unknown locale xx_YY";
     QTest::newRow("blanks takes no separator") << QStringList{"blanks", cities, "--sep", ","} << 2

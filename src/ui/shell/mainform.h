@@ -20,6 +20,7 @@
 class FileOperations;
 class CheckOperations;
 class DuplicateOperations;
+class SortOperations;
 class GridController;
 class MainFormGridHost;
 class QGroupBox;
@@ -174,6 +175,8 @@ public:
     CheckOperations &checks() { return *checks_; }
     // "Remove Duplicates" with its file of duplicates, and "Remove Blank Lines".
     DuplicateOperations &duplicates() { return *duplicates_; }
+    // The column sort, "Global Sort" and "Sort CSV file".
+    SortOperations &sorts() { return *sorts_; }
     // Closing the document forgets the last check report.
     void forgetLastCheckReport();
     // Asks to save unsaved changes ("Save changes?", FileOperations::SaveChanges) before an
@@ -354,6 +357,7 @@ private:
     std::unique_ptr<TError_Form> textForm_;
     std::unique_ptr<CheckOperations> checks_;
     DuplicateOperations *duplicates_ = nullptr;
+    std::unique_ptr<SortOperations> sorts_;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };

@@ -7,6 +7,7 @@
 
 #include "document/fileoperations.h"
 #include "filter/duplicateoperations.h"
+#include "filter/sortoperations.h"
 #include "settings/tinifile.h"
 
 #include <QAction>
@@ -84,6 +85,7 @@ void TMainForm::LoadProperties()
         std::clamp(settings_.intValue(Key::pcact2), 0, PageControl2->count() - 1));
     gridHost_->loadSettings();
     duplicates_->loadSettings();
+    sorts_->LoadProperties();
 
     const TIniFile file(ini);
     const QByteArray layout =
