@@ -10,6 +10,7 @@
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
 #include "files/xmlexportpage.h"
+#include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
 #include "grid/gridcontroller.h"
 #include "windows/errorform.h"
@@ -168,6 +169,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     checks_ = std::make_unique<CheckOperations>(*this);
     joinSplit_ = std::make_unique<JoinSplitPage>(*this);
     xmlExport_ = std::make_unique<XmlExportPage>(*this);
+    duplicates_ = new DuplicateOperations(*this);
     sorts_ = std::make_unique<SortOperations>(*this);
 
     FormCreate();

@@ -22,6 +22,7 @@ class FileOperations;
 class CheckOperations;
 class JoinSplitPage;
 class XmlExportPage;
+class DuplicateOperations;
 class SortOperations;
 class GridController;
 class MainFormGridHost;
@@ -175,6 +176,8 @@ public:
     void selectRow(int row);
     // "Check CSV File" and "Repair CSV File" with the report of the last check.
     CheckOperations &checks() { return *checks_; }
+    // "Remove Duplicates" with its file of duplicates, and "Remove Blank Lines".
+    DuplicateOperations &duplicates() { return *duplicates_; }
     // The column sort, "Global Sort" and "Sort CSV file".
     SortOperations &sorts() { return *sorts_; }
     // Closing the document forgets the last check report.
@@ -366,6 +369,7 @@ private:
     std::unique_ptr<CheckOperations> checks_;
     std::unique_ptr<JoinSplitPage> joinSplit_;
     std::unique_ptr<XmlExportPage> xmlExport_;
+    DuplicateOperations *duplicates_ = nullptr;
     std::unique_ptr<SortOperations> sorts_;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;

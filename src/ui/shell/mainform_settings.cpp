@@ -6,6 +6,7 @@
 #include "uiprompter.h"
 
 #include "document/fileoperations.h"
+#include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
 #include "settings/tinifile.h"
 
@@ -84,6 +85,7 @@ void TMainForm::LoadProperties()
         std::clamp(settings_.intValue(Key::pcact2), 0, PageControl2->count() - 1));
     gridHost_->loadSettings();
     emit settingsLoaded();
+    duplicates_->loadSettings();
     sorts_->LoadProperties();
 
     const TIniFile file(ini);
@@ -125,6 +127,7 @@ void TMainForm::SaveProperties()
 
     gridHost_->saveSettings();
     emit settingsSaving();
+    duplicates_->saveSettings();
 
     const QString ini = location_->iniFileName();
     settings_.save(ini);

@@ -1,5 +1,7 @@
 #include "errorform.h"
 
+#include "document/linestore.h"
+
 #include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -93,6 +95,19 @@ void TError_Form::setLines(const QStringList &lines)
         if (i > 0)
             text += '\n';
         text += lines[i].toUtf8();
+    }
+    setText(text);
+}
+
+void TError_Form::setLines(const LineStore &lines)
+{
+    QByteArray text;
+    text.reserve(qsizetype(lines.textBytes() + lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        const std::string_view line = lines.line(i);
+        text.append(line.data(), qsizetype(line.size()));
     }
     setText(text);
 }

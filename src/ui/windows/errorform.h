@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class LineStore;
 class QLabel;
 class QsciLexerXML;
 class QsciScintilla;
@@ -52,6 +53,9 @@ public:
     QStringList lines() const;
     // Replaces the editor's content.
     void setLines(const QStringList &lines);
+    // The same with lines of a line store (records removed from the document), taken as
+    // they are stored, without a copy in UTF-16.
+    void setLines(const LineStore &lines);
     // Replaces the editor's content with UTF-8 text, without an undo record of it.
     void setText(const QByteArray &utf8);
     // XML highlighting instead of the plain one, kept for the rest of the run.
