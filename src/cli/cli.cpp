@@ -81,6 +81,38 @@ void CliContext::save(const QString &path, const LoadedText &text, const LineSto
         throw FileError{QStringLiteral("Cannot save/create file: %1: %2").arg(path, error)};
 }
 
+QStringList writerValueOptions()
+{
+    return {QStringLiteral("--quote")};
+}
+
+QStringList writerFlagOptions()
+{
+    return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")};
+}
+
+WriteOptions writerOptions(const CliArgs &args)
+{
+    WriteOptions options;
+    options.trim = !args.flag(QStringLiteral("--no-trim"));
+    options.dqEmptyCells = args.flag(QStringLiteral("--quote-empty"));
+    const QString quote = args.value(QStringLiteral("--quote")).value_or(QStringLiteral("none"));
+    if (quote == QLatin1String("none")) {
+        options.dq = false;
+    } else if (quote == QLatin1String("all")) {
+        options.dq = true;
+        options.dqan = true;
+        options.dqa = false;
+    } else if (quote == QLatin1String("alpha")) {
+        options.dq = true;
+        options.dqan = false;
+        options.dqa = true;
+    } else {
+        throw UsageError{QStringLiteral("--quote takes none, all or alpha")};
+    }
+    return options;
+}
+
 QString formatSeparator(const QString &separator)
 {
     if (separator == QLatin1String("\t"))

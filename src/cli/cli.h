@@ -2,6 +2,7 @@
 
 #include "document/encoding.h"
 #include "document/loader.h"
+#include "document/recordwriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,12 @@ struct CliContext
     void save(const QString &path, const LoadedText &text, const LineStore &lines,
               TextEncoding encoding) const;
 };
+
+// The writer options every rebuilding command takes: --quote none|all|alpha (a value),
+// --quote-empty and --no-trim (flags).
+QStringList writerValueOptions();
+QStringList writerFlagOptions();
+WriteOptions writerOptions(const CliArgs &args);
 
 QString formatSeparator(const QString &separator); // "tab", "none", or the character
 // The separator a command splits with: the one asked for, else the one detected in the

@@ -294,8 +294,14 @@ QString FileOperations::programTitle() const
 
 FileDialogRequest FileOperations::dialogRequest(FileDialogMemory::Kind kind, const QString &title) const
 {
+    return dialogRequest(kind, kDialogTag, title);
+}
+
+FileDialogRequest FileOperations::dialogRequest(FileDialogMemory::Kind kind, const QString &tag,
+                                                const QString &title) const
+{
     const FileDialogMemory::Entry memory = FileDialogMemory::read(
-        form_.settingsLocation().iniFileName(), kind, kDialogTag, form_.programFolder());
+        form_.settingsLocation().iniFileName(), kind, tag, form_.programFolder());
     FileDialogRequest request;
     request.title = title;
     request.filter = form_.settings().stringValue(Key::cDialFilter);
@@ -308,8 +314,22 @@ FileDialogRequest FileOperations::dialogRequest(FileDialogMemory::Kind kind, con
 
 void FileOperations::rememberDialog(FileDialogMemory::Kind kind, const FileDialogResult &chosen) const
 {
-    FileDialogMemory::write(form_.settingsLocation().iniFileName(), kind, kDialogTag, chosen.path,
-                            chosen.filterIndex);
+    rememberDialog(kind, kDialogTag, chosen.path, chosen.filterIndex);
+}
+
+void FileOperations::rememberDialog(FileDialogMemory::Kind kind, const QString &tag,
+                                    const QString &chosenPath, int filterIndex) const
+{
+    FileDialogMemory::write(form_.settingsLocation().iniFileName(), kind, tag, chosenPath, filterIndex);
+}
+
+void FileOperations::openFileAsDocument(const QString &fileName)
+{
+    if (operationRunning() || !SaveChanges())
+        return;
+    emit storeColumnWidths();
+    emit forgetCopiedRecords();
+    openChosenFile(fileName);
 }
 
 void FileOperations::BtnOpenFileClick()

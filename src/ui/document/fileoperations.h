@@ -119,6 +119,19 @@ public:
     // "maxfiles" changed (options dialog).
     void applyMaxFiles();
 
+    // ---- file dialogs of other commands ----
+    // An open or save dialog as it was left last time under its own tag (section "Files",
+    // e.g. LOPnewap for tag "newap"): folder, name and filter index, the program's file
+    // filter and the view of the options.
+    FileDialogRequest dialogRequest(FileDialogMemory::Kind kind, const QString &tag,
+                                    const QString &title) const;
+    void rememberDialog(FileDialogMemory::Kind kind, const QString &tag, const QString &chosenPath,
+                        int filterIndex) const;
+    // Opens fileName as the document the way a file chosen in the open dialog is opened:
+    // changes offered for saving first, on top of the recent files, loaded. Nothing happens
+    // while an operation runs or when the user chose to save and the save did not happen.
+    void openFileAsDocument(const QString &fileName);
+
     // The title the task bar shows for the program ("TabvoU", or with the file's name).
     // It is kept as the window's icon text.
     QString programTitle() const;

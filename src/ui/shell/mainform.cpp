@@ -8,6 +8,7 @@
 #include "document/checkoperations.h"
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
+#include "files/filetransforms.h"
 #include "grid/gridcontroller.h"
 #include "windows/errorform.h"
 
@@ -163,6 +164,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     // The text window exists before anything can report to the error list.
     createTextWindow();
     checks_ = std::make_unique<CheckOperations>(*this);
+    fileTransforms_ = std::make_unique<FileTransforms>(*this);
 
     FormCreate();
     loadTextWindowPlacement();

@@ -18,6 +18,7 @@
 #include <string_view>
 
 class FileOperations;
+class FileTransforms;
 class CheckOperations;
 class GridController;
 class MainFormGridHost;
@@ -171,6 +172,8 @@ public:
     void selectRow(int row);
     // "Check CSV File" and "Repair CSV File" with the report of the last check.
     CheckOperations &checks() { return *checks_; }
+    // Append, merge and the two splits.
+    FileTransforms &fileTransforms() { return *fileTransforms_; }
     // Closing the document forgets the last check report.
     void forgetLastCheckReport();
     // Asks to save unsaved changes ("Save changes?", FileOperations::SaveChanges) before an
@@ -350,6 +353,7 @@ private:
 
     std::unique_ptr<TError_Form> textForm_;
     std::unique_ptr<CheckOperations> checks_;
+    std::unique_ptr<FileTransforms> fileTransforms_;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };

@@ -6,6 +6,7 @@
 #include "uiprompter.h"
 
 #include "document/fileoperations.h"
+#include "files/filetransforms.h"
 #include "settings/tinifile.h"
 
 #include <QAction>
@@ -82,6 +83,7 @@ void TMainForm::LoadProperties()
     PageControl2->setCurrentIndex(
         std::clamp(settings_.intValue(Key::pcact2), 0, PageControl2->count() - 1));
     gridHost_->loadSettings();
+    fileTransforms_->LoadProperties();
 
     const TIniFile file(ini);
     const QByteArray layout =
@@ -119,6 +121,7 @@ void TMainForm::SaveProperties()
                        PageControl2->isTabVisible(PageControl2->indexOf(tsClipboard)));
     settings_.setValue(Key::pcact2, PageControl2->currentIndex());
     fileOperations_->SaveProperties();
+    fileTransforms_->SaveProperties();
 
     gridHost_->saveSettings();
 

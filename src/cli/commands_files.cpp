@@ -1,0 +1,196 @@
+// split-cols, split-rows, append and merge: files made from the document or added to it.
+
+#include "cli.h"
+
+#include "common/operationcontext.h"
+#include "common/prompter.h"
+#include "document/fieldcounter.h"
+#include "ops/appendmerge.h"
+#include "ops/splitfile.h"
+
+#include <climits>
+
+namespace {
+
+const QString kSep = QStringLiteral("--sep");
+const QString kStartRow = QStringLiteral("--start-row");
+
+// The program's refusals are message boxes of several lines; here they are one line.
+QString oneLine(const QString &message)
+{
+    const QStringList parts = message.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return parts.join(QLatin1Char(' '));
+}
+
+int startRowOf(const CliArgs &args)
+{
+    return args.intValue(kStartRow, 1, 1, 1000000000);
+}
+
+int columnCountOf(const LineStore &lines, const std::string &separator)
+{
+    if (lines.empty())
+        return 0;
+    return int(FieldCounter(separator, "\"").count(lines.front()));
+}
+
+int splitCols(const QStringList &argv, CliContext &context)
+{
+    const CliArgs args(argv,
+                       QStringList{kSep, kStartRow, QStringLiteral("--col"), QStringLiteral("--prefix")} +
+                           writerValueOptions(),
+                       QStringList{QStringLiteral("--preview")} + writerFlagOptions());
+    args.expectPositional(1);
+    const QString in = args.positional().at(0);
+    const QString prefix = args.value(QStringLiteral("--prefix")).value_or(QStringLiteral("_?_"));
+    if (!args.value(QStringLiteral("--col")))
+        throw UsageError{QStringLiteral("--col K is required")};
+    const int column = args.intValue(QStringLiteral("--col"), 0, INT_MIN, INT_MAX);
+    const WriteOptions options = writerOptions(args);
+    const auto asked = args.separator(kSep);
+    const int startRow = startRowOf(args);
+    const QString first = columnSplitFileName(in, prefix, 1);
+    const QString second = columnSplitFileName(in, prefix, 2);
+
+    if (args.flag(QStringLiteral("--preview"))) {
+        if (!prefixHasPlaceholder(prefix))
+            throw FileError{oneLine(columnPreviewRefusal())};
+        printLine(first);
+        printLine(second);
+        return ExitOk;
+    }
+
+    const LoadedText text = context.load(in, startRow);
+    ColumnSplit split;
+    split.separator = splitSeparator(asked, text).toStdString();
+    split.columnCount = columnCountOf(text.lines, split.separator);
+    // Columns count from 1 here: the second file starts at column K.
+    split.startColumn = column - 1;
+    split.options = options;
+    if (split.startColumn < 1 || split.startColumn >= split.columnCount || !prefixHasPlaceholder(prefix))
+        throw FileError{oneLine(columnSplitRefusal())};
+    for (const QString &name : {first, second})
+        if (sameFile(name, in))
+            throw FileError{oneLine(overwritesDocumentMessage(name))};
+
+    ScriptedPrompter prompter;
+    PlainOperationContext operation(prompter);
+    const ColumnSplitParts parts = splitColumns(text.lines, split, operation);
+    context.save(first, text, parts.first, text.encoding);
+    context.save(second, text, parts.second, text.encoding);
+    printLine(first);
+    printLine(second);
+    for (const QString &line : std::as_const(operation.errors))
+        printLine(line);
+    return ExitOk;
+}
+
+int splitRows(const QStringList &argv, CliContext &context)
+{
+    const CliArgs args(argv, {kStartRow, QStringLiteral("--files"), QStringLiteral("--ext")},
+                       {QStringLiteral("--headers"), QStringLiteral("--skipped")});
+    args.expectPositional(2);
+    if (!args.value(QStringLiteral("--files")))
+        throw UsageError{QStringLiteral("--files N is required")};
+    SplitIntoFiles split;
+    // Any whole number is taken: a count the lines can't be split into is the program's refusal.
+    split.files = args.intValue(QStringLiteral("--files"), 0, INT_MIN, INT_MAX);
+    split.extension = args.value(QStringLiteral("--ext")).value_or(QStringLiteral(".csv"));
+    split.captionLine = args.flag(QStringLiteral("--headers"));
+    split.skippedLines = args.flag(QStringLiteral("--skipped"));
+    const QString in = args.positional().at(0);
+    const LoadedText text = context.load(in, startRowOf(args));
+
+    SplitTarget target;
+    target.chosenName = args.positional().at(1);
+    target.documentFile = in;
+    target.encoding = text.encoding;
+    target.ansi = &context.ansi();
+    ScriptedPrompter prompter;
+    PlainOperationContext operation(prompter);
+    const SplitFilesResult result = splitIntoFiles(text.lines, text.skipped, split, target, operation);
+    for (const QString &entry : result.entries)
+        printLine(entry);
+    if (result.refusal)
+        throw FileError{oneLine(*result.refusal)};
+    if (!result.failedPath.isEmpty())
+        throw FileError{QStringLiteral("Cannot save/create file: %1: %2").arg(result.failedPath, result.failure)};
+    return ExitOk;
+}
+
+FirstLines firstLinesOption(const CliArgs &args)
+{
+    const QString first = args.value(QStringLiteral("--first")).value_or(QStringLiteral("all"));
+    if (first == QLatin1String("all"))
+        return FirstLines::All;
+    if (first == QLatin1String("omit"))
+        return FirstLines::Omit;
+    if (first == QLatin1String("skip"))
+        return FirstLines::Skip;
+    throw UsageError{QStringLiteral("--first takes all, omit or skip")};
+}
+
+int append(const QStringList &argv, CliContext &context)
+{
+    const CliArgs args(argv, QStringList{kSep, kStartRow, QStringLiteral("--first")} + writerValueOptions(),
+                       writerFlagOptions());
+    if (args.positional().size() < 3)
+        throw UsageError{QStringLiteral("expected IN, OUT and at least one FILE")};
+    AppendOptions options;
+    options.firstLines = firstLinesOption(args);
+    options.startRow = startRowOf(args);
+    options.options = writerOptions(args);
+    const auto asked = args.separator(kSep);
+    LoadedText text = context.load(args.positional().at(0), options.startRow);
+    if (text.lines.empty())
+        throw FileError{appendToEmptyMessage()};
+    options.separator = splitSeparator(asked, text).toStdString();
+
+    ScriptedPrompter prompter;
+    PlainOperationContext operation(prompter);
+    const AppendOutcome outcome =
+        appendFiles(text.lines, args.positional().mid(2), options, context.ansi(), operation);
+    if (!outcome.failedFile.isEmpty())
+        throw FileError{QStringLiteral("Error with loading %1: %2").arg(outcome.failedFile, outcome.reason)};
+    context.save(args.positional().at(1), text, text.lines, text.encoding);
+    return ExitOk;
+}
+
+int merge(const QStringList &argv, CliContext &context)
+{
+    const CliArgs args(argv, {kSep, kStartRow}, {});
+    args.expectPositional(3);
+    const auto asked = args.separator(kSep);
+    LoadedText text = context.load(args.positional().at(0), startRowOf(args));
+    if (text.lines.empty())
+        throw FileError{mergeWithEmptyMessage()};
+    const std::string separator = splitSeparator(asked, text).toStdString();
+
+    ScriptedPrompter prompter;
+    PlainOperationContext operation(prompter);
+    const QString file = args.positional().at(2);
+    const MergeOutcome outcome = mergeFile(text.lines, file, separator, context.ansi(), operation);
+    if (!outcome.read)
+        throw FileError{QStringLiteral("Error with loading %1: %2").arg(file, outcome.reason)};
+    context.save(args.positional().at(1), text, text.lines, text.encoding);
+    return ExitOk;
+}
+
+const RegisterCommand splitColsCommand(
+    QStringLiteral("split-cols"),
+    QStringLiteral("split-cols IN --col K [--prefix P] [--preview] [--sep C|tab] [--start-row N] "
+                   "[--quote none|all|alpha] [--quote-empty] [--no-trim]"),
+    splitCols);
+const RegisterCommand splitRowsCommand(
+    QStringLiteral("split-rows"),
+    QStringLiteral("split-rows IN BASE --files N [--ext EXT] [--headers] [--skipped] [--start-row N]"),
+    splitRows);
+const RegisterCommand appendCommand(
+    QStringLiteral("append"),
+    QStringLiteral("append IN OUT FILE... [--first all|omit|skip] [--sep C|tab] [--start-row N] "
+                   "[--quote none|all|alpha] [--quote-empty] [--no-trim]"),
+    append);
+const RegisterCommand mergeCommand(QStringLiteral("merge"),
+                                   QStringLiteral("merge IN OUT FILE [--sep C|tab] [--start-row N]"), merge);
+
+} // namespace
