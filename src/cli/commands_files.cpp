@@ -12,32 +12,32 @@
 
 namespace {
 
-const QString kSep = QStringLiteral("--sep");
-const QString kStartRow = QStringLiteral("--start-row");
+const QString kFilesSepOption = QStringLiteral("--sep");
+const QString kFilesStartRowOption = QStringLiteral("--start-row");
 
 // The program's refusals are message boxes of several lines; here they are one line.
-QString oneLine(const QString &message)
+QString refusalOnOneLine(const QString &message)
 {
     const QStringList parts = message.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     return parts.join(QLatin1Char(' '));
 }
 
-int startRowOf(const CliArgs &args)
+int filesStartRow(const CliArgs &args)
 {
-    return args.intValue(kStartRow, 1, 1, 1000000000);
+    return args.intValue(kFilesStartRowOption, 1, 1, 1000000000);
 }
 
-int columnCountOf(const LineStore &lines, const std::string &separator)
+int firstLineFieldCount(const LineStore &lines, const std::string &separator)
 {
     if (lines.empty())
         return 0;
     return int(FieldCounter(separator, "\"").count(lines.front()));
 }
 
-int splitCols(const QStringList &argv, CliContext &context)
+int runSplitCols(const QStringList &argv, CliContext &context)
 {
     const CliArgs args(argv,
-                       QStringList{kSep, kStartRow, QStringLiteral("--col"), QStringLiteral("--prefix")} +
+                       QStringList{kFilesSepOption, kFilesStartRowOption, QStringLiteral("--col"), QStringLiteral("--prefix")} +
                            writerValueOptions(),
                        QStringList{QStringLiteral("--preview")} + writerFlagOptions());
     args.expectPositional(1);
@@ -47,14 +47,14 @@ int splitCols(const QStringList &argv, CliContext &context)
         throw UsageError{QStringLiteral("--col K is required")};
     const int column = args.intValue(QStringLiteral("--col"), 0, INT_MIN, INT_MAX);
     const WriteOptions options = writerOptions(args);
-    const auto asked = args.separator(kSep);
-    const int startRow = startRowOf(args);
+    const auto asked = args.separator(kFilesSepOption);
+    const int startRow = filesStartRow(args);
     const QString first = columnSplitFileName(in, prefix, 1);
     const QString second = columnSplitFileName(in, prefix, 2);
 
     if (args.flag(QStringLiteral("--preview"))) {
         if (!prefixHasPlaceholder(prefix))
-            throw FileError{oneLine(columnPreviewRefusal())};
+            throw FileError{refusalOnOneLine(columnPreviewRefusal())};
         printLine(first);
         printLine(second);
         return ExitOk;
@@ -63,15 +63,15 @@ int splitCols(const QStringList &argv, CliContext &context)
     const LoadedText text = context.load(in, startRow);
     ColumnSplit split;
     split.separator = splitSeparator(asked, text).toStdString();
-    split.columnCount = columnCountOf(text.lines, split.separator);
+    split.columnCount = firstLineFieldCount(text.lines, split.separator);
     // Columns count from 1 here: the second file starts at column K.
     split.startColumn = column - 1;
     split.options = options;
     if (split.startColumn < 1 || split.startColumn >= split.columnCount || !prefixHasPlaceholder(prefix))
-        throw FileError{oneLine(columnSplitRefusal())};
+        throw FileError{refusalOnOneLine(columnSplitRefusal())};
     for (const QString &name : {first, second})
         if (sameFile(name, in))
-            throw FileError{oneLine(overwritesDocumentMessage(name))};
+            throw FileError{refusalOnOneLine(overwritesDocumentMessage(name))};
 
     ScriptedPrompter prompter;
     PlainOperationContext operation(prompter);
@@ -85,9 +85,9 @@ int splitCols(const QStringList &argv, CliContext &context)
     return ExitOk;
 }
 
-int splitRows(const QStringList &argv, CliContext &context)
+int runSplitRows(const QStringList &argv, CliContext &context)
 {
-    const CliArgs args(argv, {kStartRow, QStringLiteral("--files"), QStringLiteral("--ext")},
+    const CliArgs args(argv, {kFilesStartRowOption, QStringLiteral("--files"), QStringLiteral("--ext")},
                        {QStringLiteral("--headers"), QStringLiteral("--skipped")});
     args.expectPositional(2);
     if (!args.value(QStringLiteral("--files")))
@@ -99,7 +99,7 @@ int splitRows(const QStringList &argv, CliContext &context)
     split.captionLine = args.flag(QStringLiteral("--headers"));
     split.skippedLines = args.flag(QStringLiteral("--skipped"));
     const QString in = args.positional().at(0);
-    const LoadedText text = context.load(in, startRowOf(args));
+    const LoadedText text = context.load(in, filesStartRow(args));
 
     SplitTarget target;
     target.chosenName = args.positional().at(1);
@@ -112,13 +112,13 @@ int splitRows(const QStringList &argv, CliContext &context)
     for (const QString &entry : result.entries)
         printLine(entry);
     if (result.refusal)
-        throw FileError{oneLine(*result.refusal)};
+        throw FileError{refusalOnOneLine(*result.refusal)};
     if (!result.failedPath.isEmpty())
         throw FileError{QStringLiteral("Cannot save/create file: %1: %2").arg(result.failedPath, result.failure)};
     return ExitOk;
 }
 
-FirstLines firstLinesOption(const CliArgs &args)
+FirstLines appendFirstLinesOption(const CliArgs &args)
 {
     const QString first = args.value(QStringLiteral("--first")).value_or(QStringLiteral("all"));
     if (first == QLatin1String("all"))
@@ -130,17 +130,17 @@ FirstLines firstLinesOption(const CliArgs &args)
     throw UsageError{QStringLiteral("--first takes all, omit or skip")};
 }
 
-int append(const QStringList &argv, CliContext &context)
+int runAppend(const QStringList &argv, CliContext &context)
 {
-    const CliArgs args(argv, QStringList{kSep, kStartRow, QStringLiteral("--first")} + writerValueOptions(),
+    const CliArgs args(argv, QStringList{kFilesSepOption, kFilesStartRowOption, QStringLiteral("--first")} + writerValueOptions(),
                        writerFlagOptions());
     if (args.positional().size() < 3)
         throw UsageError{QStringLiteral("expected IN, OUT and at least one FILE")};
     AppendOptions options;
-    options.firstLines = firstLinesOption(args);
-    options.startRow = startRowOf(args);
+    options.firstLines = appendFirstLinesOption(args);
+    options.startRow = filesStartRow(args);
     options.options = writerOptions(args);
-    const auto asked = args.separator(kSep);
+    const auto asked = args.separator(kFilesSepOption);
     LoadedText text = context.load(args.positional().at(0), options.startRow);
     if (text.lines.empty())
         throw FileError{appendToEmptyMessage()};
@@ -156,12 +156,12 @@ int append(const QStringList &argv, CliContext &context)
     return ExitOk;
 }
 
-int merge(const QStringList &argv, CliContext &context)
+int runMerge(const QStringList &argv, CliContext &context)
 {
-    const CliArgs args(argv, {kSep, kStartRow}, {});
+    const CliArgs args(argv, {kFilesSepOption, kFilesStartRowOption}, {});
     args.expectPositional(3);
-    const auto asked = args.separator(kSep);
-    LoadedText text = context.load(args.positional().at(0), startRowOf(args));
+    const auto asked = args.separator(kFilesSepOption);
+    LoadedText text = context.load(args.positional().at(0), filesStartRow(args));
     if (text.lines.empty())
         throw FileError{mergeWithEmptyMessage()};
     const std::string separator = splitSeparator(asked, text).toStdString();
@@ -180,17 +180,17 @@ const RegisterCommand splitColsCommand(
     QStringLiteral("split-cols"),
     QStringLiteral("split-cols IN --col K [--prefix P] [--preview] [--sep C|tab] [--start-row N] "
                    "[--quote none|all|alpha] [--quote-empty] [--no-trim]"),
-    splitCols);
+    runSplitCols);
 const RegisterCommand splitRowsCommand(
     QStringLiteral("split-rows"),
     QStringLiteral("split-rows IN BASE --files N [--ext EXT] [--headers] [--skipped] [--start-row N]"),
-    splitRows);
+    runSplitRows);
 const RegisterCommand appendCommand(
     QStringLiteral("append"),
     QStringLiteral("append IN OUT FILE... [--first all|omit|skip] [--sep C|tab] [--start-row N] "
                    "[--quote none|all|alpha] [--quote-empty] [--no-trim]"),
-    append);
+    runAppend);
 const RegisterCommand mergeCommand(QStringLiteral("merge"),
-                                   QStringLiteral("merge IN OUT FILE [--sep C|tab] [--start-row N]"), merge);
+                                   QStringLiteral("merge IN OUT FILE [--sep C|tab] [--start-row N]"), runMerge);
 
 } // namespace

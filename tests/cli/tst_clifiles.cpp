@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace testsupport;
 
 class TestCliFiles : public QObject
@@ -14,7 +16,12 @@ class TestCliFiles : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(dir_.isValid()); }
+    // Every case gets a folder of its own.
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
     void splitColsWritesTwoPairedFiles();
     void splitColsKeepsEncodingAndSkippedLines();
     void splitColsPreview();
@@ -33,7 +40,7 @@ private slots:
     void mergeUsage();
 
 private:
-    QString path(const QString &name) const { return dir_.filePath(name); }
+    QString path(const QString &name) const { return dir_->filePath(name); }
     QString file(const QString &name, const QByteArray &bytes) const
     {
         const QString p = path(name);
@@ -41,9 +48,9 @@ private:
             qWarning("could not write %s", qPrintable(p));
         return p;
     }
-    QStringList filesInFolder() const { return QDir(dir_.path()).entryList(QDir::Files, QDir::Name); }
+    QStringList filesInFolder() const { return QDir(dir_->path()).entryList(QDir::Files, QDir::Name); }
 
-    QTemporaryDir dir_;
+    std::unique_ptr<QTemporaryDir> dir_;
 };
 
 void TestCliFiles::splitColsWritesTwoPairedFiles()
@@ -87,7 +94,7 @@ void TestCliFiles::splitColsPreview()
     QCOMPARE(filesInFolder(), QStringList{"p.csv"});
 
     // Relative in, relative out.
-    const CliRun relative = runCli({"split-cols", "p.csv", "--col", "2", "--preview"}, dir_.path());
+    const CliRun relative = runCli({"split-cols", "p.csv", "--col", "2", "--preview"}, dir_->path());
     QCOMPARE(relative.lines(), (QStringList{"_1_p.csv", "_2_p.csv"}));
 }
 
@@ -123,8 +130,8 @@ void TestCliFiles::splitColsRefusals()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     const QString in = file(QStringLiteral("in.csv"), content);
-    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("1")));
-    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("2")));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("1")));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("2")));
     const CliRun run = runCli(QStringList{"split-cols", in} + options);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(run.out.isEmpty());

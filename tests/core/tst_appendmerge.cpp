@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace testsupport;
 
 namespace {
@@ -29,7 +31,12 @@ class TestAppendMerge : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(dir_.isValid()); }
+    // Every case gets a folder of its own.
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
     void appends_data();
     void appends();
     void unreadableFileEndsTheAppend();
@@ -42,13 +49,13 @@ private slots:
 private:
     QString file(const QString &name, const QByteArray &bytes)
     {
-        const QString path = dir_.filePath(name);
+        const QString path = dir_->filePath(name);
         if (!writeFile(path, bytes))
             qWarning("could not write %s", qPrintable(path));
         return path;
     }
 
-    QTemporaryDir dir_;
+    std::unique_ptr<QTemporaryDir> dir_;
 };
 
 void TestAppendMerge::appends_data()
@@ -136,7 +143,7 @@ void TestAppendMerge::appends()
 void TestAppendMerge::unreadableFileEndsTheAppend()
 {
     const QString first = file(QStringLiteral("one.csv"), "1,2\n");
-    const QString missing = dir_.filePath(QStringLiteral("missing.csv"));
+    const QString missing = dir_->filePath(QStringLiteral("missing.csv"));
     const QString third = file(QStringLiteral("three.csv"), "5,6\n");
     LineStore lines = storeOf({"a,b"});
     ScriptedPrompter prompter;
@@ -223,7 +230,7 @@ void TestAppendMerge::mergeOfNothing()
     QCOMPARE(linesOf(lines), (QStringList{"a,b", "c,d"}));
 
     const MergeOutcome missing =
-        mergeFile(lines, dir_.filePath(QStringLiteral("none.csv")), ",", *CodePage::get(1252), context);
+        mergeFile(lines, dir_->filePath(QStringLiteral("none.csv")), ",", *CodePage::get(1252), context);
     QVERIFY(!missing.read);
     QVERIFY(!missing.reason.isEmpty());
     QCOMPARE(linesOf(lines), (QStringList{"a,b", "c,d"}));

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace testsupport;
 
 Q_DECLARE_METATYPE(WriteOptions)
@@ -50,7 +52,12 @@ class TestSplitFile : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(dir_.isValid()); }
+    // Every case gets a folder of its own.
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
     void columnFileNames_data();
     void columnFileNames();
     void splitsColumns_data();
@@ -68,7 +75,7 @@ private slots:
     void failedWriteKeepsEarlierFiles();
 
 private:
-    QTemporaryDir dir_;
+    std::unique_ptr<QTemporaryDir> dir_;
 };
 
 void TestSplitFile::columnFileNames_data()
@@ -281,16 +288,18 @@ void TestSplitFile::filesHoldTheirLines_data()
     QTest::addColumn<bool>("skippedLines");
     QTest::addColumn<QList<QStringList>>("expected");
 
-    // The document: caption line "h", rows r1..r5; above the start row "t1", "t2".
+    // The document: caption line "h", rows r1..r5; above the start row "t1", "t2". Two
+    // files share 3 lines each: the first holds lines 0 to 3, the second the rest.
     QTest::newRow("plain") << 2 << false << false
-                           << QList<QStringList>{{"h", "r1", "r2"}, {"r3", "r4", "r5"}};
+                           << QList<QStringList>{{"h", "r1", "r2", "r3"}, {"r4", "r5"}};
     QTest::newRow("caption line once per file")
-        << 2 << true << false << QList<QStringList>{{"h", "r1", "r2"}, {"h", "r3", "r4", "r5"}};
+        << 2 << true << false << QList<QStringList>{{"h", "r1", "r2", "r3"}, {"h", "r4", "r5"}};
     QTest::newRow("skipped lines once per file")
-        << 2 << false << true << QList<QStringList>{{"t1", "t2", "h", "r1", "r2"}, {"t1", "t2", "r3", "r4", "r5"}};
+        << 2 << false << true
+        << QList<QStringList>{{"t1", "t2", "h", "r1", "r2", "r3"}, {"t1", "t2", "r4", "r5"}};
     QTest::newRow("both") << 3 << true << true
-                          << QList<QStringList>{{"t1", "t2", "h", "r1"}, {"t1", "t2", "h", "r2", "r3"},
-                                                {"t1", "t2", "h", "r4", "r5"}};
+                          << QList<QStringList>{{"t1", "t2", "h", "r1", "r2"}, {"t1", "t2", "h", "r3", "r4"},
+                                                {"t1", "t2", "h", "r5"}};
 }
 
 void TestSplitFile::filesHoldTheirLines()
@@ -308,7 +317,7 @@ void TestSplitFile::filesHoldTheirLines()
     split.captionLine = captionLine;
     split.skippedLines = skippedLines;
     SplitTarget target;
-    target.chosenName = dir_.filePath(QStringLiteral("part.csv"));
+    target.chosenName = dir_->filePath(QStringLiteral("part.csv"));
     target.encoding = TextEncoding::Utf16LE;
     const auto ansi = CodePage::get(1252);
     target.ansi = ansi.get();
@@ -322,7 +331,7 @@ void TestSplitFile::filesHoldTheirLines()
     QCOMPARE(result.paths.size(), files);
     QCOMPARE(announced, result.paths);
     for (int k = 0; k < files; ++k) {
-        const QString path = dir_.filePath(QStringLiteral("part_%1.txt").arg(k + 1));
+        const QString path = dir_->filePath(QStringLiteral("part_%1.txt").arg(k + 1));
         QCOMPARE(result.paths.at(k), path);
         QVERIFY(result.entries.at(k).startsWith(QStringLiteral("File%1: |%2| from Row: ").arg(k + 1).arg(path)));
         QCOMPARE(readBack(path), expected.at(k));
@@ -381,21 +390,22 @@ void TestSplitFile::refusalsWriteNothing()
 void TestSplitFile::failedWriteKeepsEarlierFiles()
 {
     // The second file's name is a folder: it can't be written.
-    QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("p_2.csv")));
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("p_2.csv")));
     SplitIntoFiles split;
     split.files = 3;
     SplitTarget target;
-    target.chosenName = dir_.filePath(QStringLiteral("p.csv"));
+    target.chosenName = dir_->filePath(QStringLiteral("p.csv"));
     const auto ansi = CodePage::get(1252);
     target.ansi = ansi.get();
     ScriptedPrompter prompter;
     PlainOperationContext context(prompter);
-    const SplitFilesResult result = splitIntoFiles(storeOf({"a", "b", "c"}), LineStore(), split, target, context);
-    QCOMPARE(result.paths, QStringList{dir_.filePath(QStringLiteral("p_1.csv"))});
-    QCOMPARE(result.failedPath, dir_.filePath(QStringLiteral("p_2.csv")));
+    const SplitFilesResult result =
+        splitIntoFiles(storeOf({"a", "b", "c", "d"}), LineStore(), split, target, context);
+    QCOMPARE(result.paths, QStringList{dir_->filePath(QStringLiteral("p_1.csv"))});
+    QCOMPARE(result.failedPath, dir_->filePath(QStringLiteral("p_2.csv")));
     QVERIFY(!result.failure.isEmpty());
     QCOMPARE(readBack(result.paths.at(0)), (QStringList{"a", "b"}));
-    QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("p_3.csv"))));
+    QVERIFY(!QFileInfo::exists(dir_->filePath(QStringLiteral("p_3.csv"))));
 }
 
 QTEST_GUILESS_MAIN(TestSplitFile)

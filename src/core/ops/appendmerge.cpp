@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr std::string_view kQuote = "\"";
+constexpr std::string_view kMergeQuote = "\"";
 
 // How many lines at the top of an appended file the first-line option drops.
-std::size_t droppedLines(const AppendOptions &options)
+std::size_t appendDroppedLines(const AppendOptions &options)
 {
     switch (options.firstLines) {
     case FirstLines::All:
@@ -24,7 +24,7 @@ std::size_t droppedLines(const AppendOptions &options)
 }
 
 // Progress over several files counts each file as an equal part.
-constexpr qint64 kFileSteps = 1000;
+constexpr qint64 kAppendFileSteps = 1000;
 
 } // namespace
 
@@ -44,16 +44,16 @@ AppendOutcome appendFiles(LineStore &lines, const QStringList &files, const Appe
     AppendOutcome outcome;
     if (lines.empty())
         return outcome;
-    const FieldCounter counter(options.separator, kQuote);
+    const FieldCounter counter(options.separator, kMergeQuote);
     const auto documentFields = int(counter.count(lines.front()));
     TNewCSV splitter;
-    splitter.setDQUtf8(kQuote);
+    splitter.setDQUtf8(kMergeQuote);
     splitter.setSeparatorUtf8(options.separator);
-    const qint64 total = qint64(files.size()) * kFileSteps;
+    const qint64 total = qint64(files.size()) * kAppendFileSteps;
     std::string rebuilt;
 
     for (qsizetype j = 0; j < files.size(); ++j) {
-        context.progress(j * kFileSteps, total);
+        context.progress(j * kAppendFileSteps, total);
         if (context.stopRequested()) {
             outcome.stopped = true;
             return outcome;
@@ -66,7 +66,7 @@ AppendOutcome appendFiles(LineStore &lines, const QStringList &files, const Appe
             return outcome;
         }
         ++outcome.filesAppended;
-        const std::size_t first = droppedLines(options);
+        const std::size_t first = appendDroppedLines(options);
         const std::size_t count = text.lines.size() > first ? text.lines.size() - first : 0;
         if (count == 0)
             continue;
@@ -80,7 +80,7 @@ AppendOutcome appendFiles(LineStore &lines, const QStringList &files, const Appe
         }
         lines.reserve(lines.size() + count);
         for (std::size_t i = 0; i < count; ++i) {
-            context.progress(j * kFileSteps + qint64(i) * kFileSteps / qint64(count), total);
+            context.progress(j * kAppendFileSteps + qint64(i) * kAppendFileSteps / qint64(count), total);
             if (context.stopRequested()) {
                 outcome.stopped = true;
                 return outcome;
@@ -115,7 +115,7 @@ MergeOutcome mergeFile(LineStore &lines, const QString &file, std::string_view s
     if (lines.empty())
         return outcome;
 
-    const FieldCounter counter(separator, kQuote);
+    const FieldCounter counter(separator, kMergeQuote);
     const std::size_t documentFields = counter.count(lines.front());
     const std::size_t fileFields = counter.count(added.front());
     const std::size_t documentLines = lines.size();

@@ -19,9 +19,9 @@
 namespace {
 
 // The open dialog of both commands remembers its last use under this tag (LOPnewap, ...).
-const QString kDialogTag = QStringLiteral("newap");
-constexpr int kAppend = 0;
-constexpr int kMerge = 1;
+const QString kAppendDialogTag = QStringLiteral("newap");
+constexpr int kAppendCommand = 0;
+constexpr int kMergeCommand = 1;
 
 } // namespace
 
@@ -62,8 +62,8 @@ void AppendMerge::buildGroup()
     buttons->addWidget(BtnAppendFile);
     buttons->addWidget(BtnMergeFile);
     layout->addLayout(buttons);
-    connect(BtnAppendFile, &QPushButton::clicked, this, [this] { AppendFileClick(kAppend); });
-    connect(BtnMergeFile, &QPushButton::clicked, this, [this] { AppendFileClick(kMerge); });
+    connect(BtnAppendFile, &QPushButton::clicked, this, [this] { AppendFileClick(kAppendCommand); });
+    connect(BtnMergeFile, &QPushButton::clicked, this, [this] { AppendFileClick(kMergeCommand); });
     form_.enableRules().add(BtnAppendFile, EnableRule::Browse);
     form_.enableRules().add(BtnMergeFile, EnableRule::Browse);
 }
@@ -74,8 +74,8 @@ void AppendMerge::placeCommands()
     // menu gets the same two.
     AppendFile1 = form_.findChild<QAction *>(QStringLiteral("miAppendFile"));
     MergeFile1 = form_.findChild<QAction *>(QStringLiteral("miMergeFile"));
-    form_.provide(AppendFile1, [this] { AppendFileClick(kAppend); });
-    form_.provide(MergeFile1, [this] { AppendFileClick(kMerge); });
+    form_.provide(AppendFile1, [this] { AppendFileClick(kAppendCommand); });
+    form_.provide(MergeFile1, [this] { AppendFileClick(kMergeCommand); });
     QMenu *pagesMenu = toolPagesMenu(form_.PageControl1);
     pagesMenu->addAction(AppendFile1);
     pagesMenu->addAction(MergeFile1);
@@ -94,7 +94,7 @@ void AppendMerge::AppendFileClick(int iNummer)
 {
     if (form_.dbMode() != dbmBrowse)
         return;
-    const bool append = iNummer == kAppend;
+    const bool append = iNummer == kAppendCommand;
     // The files are fitted to the document's first line: without one there is nothing to
     // fit them to.
     if (form_.document().lineCount() == 0) {
@@ -105,7 +105,7 @@ void AppendMerge::AppendFileClick(int iNummer)
     if (!files.SaveChanges())
         return;
     const FileDialogRequest request = files.dialogRequest(
-        FileDialogMemory::Kind::Open, kDialogTag,
+        FileDialogMemory::Kind::Open, kAppendDialogTag,
         append ? QStringLiteral("Select CSV file(s) to append ...") : QStringLiteral("Select CSV file to merge ..."));
     // The first-line options are in view while the files are chosen.
     form_.PageControl1->setCurrentIndex(tpSave);
@@ -121,7 +121,7 @@ void AppendMerge::AppendFileClick(int iNummer)
     chosen.removeAll(QString());
     if (chosen.isEmpty())
         return;
-    files.rememberDialog(FileDialogMemory::Kind::Open, kDialogTag, chosen.constFirst(), filterIndex);
+    files.rememberDialog(FileDialogMemory::Kind::Open, kAppendDialogTag, chosen.constFirst(), filterIndex);
     files.DoeMRU(chosen.constFirst());
     if (append)
         AppendFiles(chosen);

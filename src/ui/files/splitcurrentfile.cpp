@@ -24,7 +24,7 @@
 namespace {
 
 // The save dialog remembers its last use under this tag (SLOPsplit, ...).
-const QString kDialogTag = QStringLiteral("split");
+const QString kSplitDialogTag = QStringLiteral("split");
 
 } // namespace
 
@@ -104,7 +104,7 @@ void SplitCurrentFile::BtnSplitBestandClick()
         return;
     FileOperations &files = form_.fileOperations();
     FileDialogRequest request =
-        files.dialogRequest(FileDialogMemory::Kind::Save, kDialogTag, QStringLiteral("save smaller CSV files"));
+        files.dialogRequest(FileDialogMemory::Kind::Save, kSplitDialogTag, QStringLiteral("save smaller CSV files"));
     QString suffix = form_.settings().stringValue(Key::cRunExtension);
     if (suffix.startsWith(QLatin1Char('.')))
         suffix.remove(0, 1);
@@ -113,7 +113,7 @@ void SplitCurrentFile::BtnSplitBestandClick()
     const std::optional<FileDialogResult> chosen = form_.prompter().saveFile(request);
     if (!chosen || chosen->path.isEmpty())
         return;
-    files.rememberDialog(FileDialogMemory::Kind::Save, kDialogTag, chosen->path, chosen->filterIndex);
+    files.rememberDialog(FileDialogMemory::Kind::Save, kSplitDialogTag, chosen->path, chosen->filterIndex);
     SplitFile(chosen->path);
 }
 

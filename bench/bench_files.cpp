@@ -1,0 +1,187 @@
+// bench_files FILE: the file transformations on a loaded document, each next to a peer
+// command on the same file in the same run:
+//   split into 10 files           vs  split -n l/10 FILE part_
+//   split by columns (5 | 5)      vs  cut -d, -f1-5 FILE > A  plus  cut -d, -f6- FILE > B
+//   append FILE to the document   vs  cat FILE FILE > C
+//   merge FILE beside it          vs  paste -d, FILE FILE > C
+// Append and merge change the document in memory, as the window does; their figure "+ save"
+// adds writing the result, which is what the command line (and the peer) does. Loading the
+// document is not part of any figure. Peak memory is given per operation as a multiple of
+// the file size.
+
+#include "benchsupport.h"
+
+#include "common/operationcontext.h"
+#include "common/prompter.h"
+#include "document/loader.h"
+#include "document/separator.h"
+#include "document/textwriter.h"
+#include "ops/appendmerge.h"
+#include "ops/splitfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+// Starts a new peak-memory measurement (the kernel's high-water mark is reset).
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+LoadedText load(const std::string &path, const CodePage &ansi)
+{
+    LoadedText text;
+    const LoadOutcome outcome = readCsvFile(QString::fromStdString(path), 1, ansi, text);
+    if (outcome.status != LoadStatus::Ok) {
+        std::fprintf(stderr, "load failed: %s\n", qPrintable(outcome.reason));
+        std::exit(1);
+    }
+    return text;
+}
+
+void report(const char *what, double ours, const char *peer, double theirs, double size, const char *budget)
+{
+    std::printf("%-22s %8.3f s  %7.0f MB/s   %-34s %8.3f s   ratio %.2f  (budget %s)\n", what, ours,
+                bench::mb((long long)size) / ours, peer, theirs, ours / theirs, budget);
+}
+
+void reportPeak(const char *what, double size)
+{
+    std::printf("  peak RSS during %s: %.2f x file size\n", what, double(bench::peakRss()) / size);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_files FILE\n");
+        return 2;
+    }
+    const std::string path = argv[1];
+    const double size = double(bench::fileSize(path));
+    const QString folder = QString::fromStdString(path) + QStringLiteral(".files");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const std::string out = folder.toStdString();
+    const std::string q = bench::quoted(path);
+    const auto ansi = CodePage::get(1252);
+    ScriptedPrompter prompter;
+    PlainOperationContext context(prompter);
+    bench::warmPageCache(path);
+
+    std::printf("file: %.0f MB; peers write to %s\n", bench::mb((long long)size), out.c_str());
+
+    {
+        // Split into 10 files.
+        const double peer = bench::timeCommand("cd " + bench::quoted(out) + " && split -n l/10 " + q + " part_", 2);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const LoadedText text = load(path, *ansi);
+        resetPeak();
+        SplitIntoFiles split;
+        split.files = 10;
+        SplitTarget target;
+        target.chosenName = folder + QStringLiteral("/part.csv");
+        target.encoding = text.encoding;
+        target.ansi = ansi.get();
+        double best = 1e30;
+        for (int run = 0; run < 2; ++run) {
+            const double t0 = bench::now();
+            const SplitFilesResult result = splitIntoFiles(text.lines, text.skipped, split, target, context);
+            best = std::min(best, bench::now() - t0);
+            if (result.paths.size() != 10)
+                std::fprintf(stderr, "split into files wrote %d files\n", int(result.paths.size()));
+        }
+        report("split into 10 files", best, "split -n l/10", peer, size, "<= 3");
+        reportPeak("split into files", size);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    }
+
+    {
+        // Split by columns: the second file starts at the sixth of ten columns.
+        const std::string a = bench::quoted(out + "/a.csv");
+        const std::string b = bench::quoted(out + "/b.csv");
+        const double cut1 = bench::timeCommand("cut -d, -f1-5 " + q + " > " + a, 2);
+        const double cut2 = bench::timeCommand("cut -d, -f6- " + q + " > " + b, 2);
+        const LoadedText text = load(path, *ansi);
+        resetPeak();
+        ColumnSplit split;
+        split.separator = DetectSeparator(text.lines.front()).value_or(QStringLiteral(",")).toStdString();
+        split.columnCount = 10;
+        split.startColumn = 5;
+        const QString first = folder + QStringLiteral("/_1_data.csv");
+        const QString second = folder + QStringLiteral("/_2_data.csv");
+        double best = 1e30;
+        for (int run = 0; run < 2; ++run) {
+            const double t0 = bench::now();
+            const ColumnSplitParts parts = splitColumns(text.lines, split, context);
+            WriteLinesEncoded(first, {&text.skipped, &parts.first}, text.encoding, true, *ansi);
+            WriteLinesEncoded(second, {&text.skipped, &parts.second}, text.encoding, true, *ansi);
+            best = std::min(best, bench::now() - t0);
+        }
+        report("split by columns", best, "cut -f1-5 + cut -f6-", cut1 + cut2, size, "<= 1");
+        reportPeak("split by columns", size);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    }
+
+    const std::string c = bench::quoted(out + "/c.csv");
+    const QString result = folder + QStringLiteral("/c.csv");
+    {
+        const double peer = bench::timeCommand("cat " + q + " " + q + " > " + c, 2);
+        double best = 1e30;
+        double bestWithSave = 1e30;
+        for (int run = 0; run < 2; ++run) {
+            LoadedText text = load(path, *ansi);
+            resetPeak();
+            AppendOptions options;
+            options.separator = ",";
+            const double t0 = bench::now();
+            const AppendOutcome outcome =
+                appendFiles(text.lines, {QString::fromStdString(path)}, options, *ansi, context);
+            const double appended = bench::now() - t0;
+            WriteLinesEncoded(result, text.lines, text.encoding, true, *ansi);
+            best = std::min(best, appended);
+            bestWithSave = std::min(bestWithSave, bench::now() - t0);
+            if (outcome.linesAdded <= 0)
+                std::fprintf(stderr, "append added nothing\n");
+            if (run == 1)
+                reportPeak("append + save", size);
+        }
+        report("append", best, "cat A B > C", peer, size, "<= 5");
+        report("append + save", bestWithSave, "cat A B > C", peer, size, "<= 5");
+        QFile::remove(result);
+    }
+
+    {
+        const double peer = bench::timeCommand("paste -d, " + q + " " + q + " > " + c, 2);
+        double best = 1e30;
+        double bestWithSave = 1e30;
+        for (int run = 0; run < 2; ++run) {
+            LoadedText text = load(path, *ansi);
+            resetPeak();
+            const double t0 = bench::now();
+            const MergeOutcome outcome = mergeFile(text.lines, QString::fromStdString(path), ",", *ansi, context);
+            const double merged = bench::now() - t0;
+            WriteLinesEncoded(result, text.lines, text.encoding, true, *ansi);
+            best = std::min(best, merged);
+            bestWithSave = std::min(bestWithSave, bench::now() - t0);
+            if (!outcome.read)
+                std::fprintf(stderr, "merge read nothing\n");
+            if (run == 1)
+                reportPeak("merge + save", size);
+        }
+        report("merge", best, "paste -d, A B > C", peer, size, "<= 1");
+        report("merge + save", bestWithSave, "paste -d, A B > C", peer, size, "<= 1");
+    }
+    QDir(folder).removeRecursively();
+    return 0;
+}
