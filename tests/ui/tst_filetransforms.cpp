@@ -9,11 +9,13 @@
 #include "files/splitcurrentfile.h"
 #include "grid/csvlistmodel.h"
 #include "grid/gridcontroller.h"
+#include "shell/toolpages.h"
 #include "widgets/ellipsislabel.h"
 #include "windows/errorform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -206,6 +208,7 @@ void TestFileTransforms::appendRefusesAnEmptyDocument()
     FilesFixture f;
     TMainForm &form = startWith(f, "doc.csv", "a,b\r\n");
     // Every line deleted: there is no first line to fit the files to.
+    f.prompter.script().clear();
     f.document().lines().clear();
     form.gridController().refreshRows();
     form.UpdateActions();
@@ -340,7 +343,7 @@ void TestFileTransforms::previewFileNames()
     FilesFixture f;
     TMainForm &form = startWith(f, "d.csv", "a,b\r\n");
     SplitColumns &split = form.fileTransforms().splitColumns();
-    split.EditPrefix->setText("??-");
+    split.EditPrefix->setText("?" "?-");
     split.btnPreviewFileNames->click();
     QCOMPARE(split.EllipsisLabel1->fullText(), f.path("11-d.csv"));
     QCOMPARE(split.EllipsisLabel2->fullText(), f.path("22-d.csv"));
@@ -351,7 +354,7 @@ void TestFileTransforms::previewFileNames()
     // The prefix is kept for the next start.
     QVERIFY(f.closeAndDestroy());
     TMainForm &again = f.start();
-    QCOMPARE(again.fileTransforms().splitColumns().EditPrefix->text(), QStringLiteral("??-"));
+    QCOMPARE(again.fileTransforms().splitColumns().EditPrefix->text(), QStringLiteral("?" "?-"));
 }
 
 void TestFileTransforms::splitIntoFiles()
@@ -468,8 +471,9 @@ void TestFileTransforms::openingASplitFileFromTheList()
 
     const QString second = f.path("odd|name_2.csv");
     QListWidgetItem *item = split.lbSplitFiles->item(1);
-    split.lbSplitFiles->setCurrentItem(item);
     const QRect rect = split.lbSplitFiles->visualItemRect(item);
+    // A double click as the mouse gives it: a click, then the second press.
+    QTest::mouseClick(split.lbSplitFiles->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QTest::mouseDClick(split.lbSplitFiles->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QCOMPARE(f.document().fileName(), second);
     // 4 lines into 2 files: share 2, the first file holds lines 0 to 2.

@@ -1,6 +1,7 @@
 #include "splitcolumns.h"
 
 #include "document/fileoperations.h"
+#include "grid/columncombobox.h"
 #include "grid/columnlists.h"
 #include "grid/gridcontroller.h"
 #include "shell/mainform.h"
