@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cstdio>
@@ -64,7 +65,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: bench_files FILE\n");
         return 2;
     }
-    const std::string path = argv[1];
+    const std::string path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath().toStdString();
     const double size = double(bench::fileSize(path));
     const QString folder = QString::fromStdString(path) + QStringLiteral(".files");
     QDir(folder).removeRecursively();
@@ -80,7 +81,7 @@ int main(int argc, char *argv[])
 
     {
         // Split into 10 files.
-        const double peer = bench::timeCommand("cd " + bench::quoted(out) + " && split -n l/10 " + q + " part_", 2);
+        const double peer = bench::timeCommand("cd " + bench::quoted(out) + " && split -n l/10 " + q + " part_", 3);
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         const LoadedText text = load(path, *ansi);
@@ -92,7 +93,7 @@ int main(int argc, char *argv[])
         target.encoding = text.encoding;
         target.ansi = ansi.get();
         double best = 1e30;
-        for (int run = 0; run < 2; ++run) {
+        for (int run = 0; run < 3; ++run) {
             const double t0 = bench::now();
             const SplitFilesResult result = splitIntoFiles(text.lines, text.skipped, split, target, context);
             best = std::min(best, bench::now() - t0);
@@ -109,8 +110,8 @@ int main(int argc, char *argv[])
         // Split by columns: the second file starts at the sixth of ten columns.
         const std::string a = bench::quoted(out + "/a.csv");
         const std::string b = bench::quoted(out + "/b.csv");
-        const double cut1 = bench::timeCommand("cut -d, -f1-5 " + q + " > " + a, 2);
-        const double cut2 = bench::timeCommand("cut -d, -f6- " + q + " > " + b, 2);
+        const double cut1 = bench::timeCommand("cut -d, -f1-5 " + q + " > " + a, 3);
+        const double cut2 = bench::timeCommand("cut -d, -f6- " + q + " > " + b, 3);
         const LoadedText text = load(path, *ansi);
         resetPeak();
         ColumnSplit split;
@@ -120,7 +121,7 @@ int main(int argc, char *argv[])
         const QString first = folder + QStringLiteral("/_1_data.csv");
         const QString second = folder + QStringLiteral("/_2_data.csv");
         double best = 1e30;
-        for (int run = 0; run < 2; ++run) {
+        for (int run = 0; run < 3; ++run) {
             const double t0 = bench::now();
             const ColumnSplitParts parts = splitColumns(text.lines, split, context);
             WriteLinesEncoded(first, {&text.skipped, &parts.first}, text.encoding, true, *ansi);
@@ -136,10 +137,10 @@ int main(int argc, char *argv[])
     const std::string c = bench::quoted(out + "/c.csv");
     const QString result = folder + QStringLiteral("/c.csv");
     {
-        const double peer = bench::timeCommand("cat " + q + " " + q + " > " + c, 2);
+        const double peer = bench::timeCommand("cat " + q + " " + q + " > " + c, 3);
         double best = 1e30;
         double bestWithSave = 1e30;
-        for (int run = 0; run < 2; ++run) {
+        for (int run = 0; run < 3; ++run) {
             LoadedText text = load(path, *ansi);
             resetPeak();
             AppendOptions options;
@@ -153,7 +154,7 @@ int main(int argc, char *argv[])
             bestWithSave = std::min(bestWithSave, bench::now() - t0);
             if (outcome.linesAdded <= 0)
                 std::fprintf(stderr, "append added nothing\n");
-            if (run == 1)
+            if (run == 2)
                 reportPeak("append + save", size);
         }
         report("append", best, "cat A B > C", peer, size, "<= 5");
@@ -162,10 +163,10 @@ int main(int argc, char *argv[])
     }
 
     {
-        const double peer = bench::timeCommand("paste -d, " + q + " " + q + " > " + c, 2);
+        const double peer = bench::timeCommand("paste -d, " + q + " " + q + " > " + c, 3);
         double best = 1e30;
         double bestWithSave = 1e30;
-        for (int run = 0; run < 2; ++run) {
+        for (int run = 0; run < 3; ++run) {
             LoadedText text = load(path, *ansi);
             resetPeak();
             const double t0 = bench::now();
@@ -176,7 +177,7 @@ int main(int argc, char *argv[])
             bestWithSave = std::min(bestWithSave, bench::now() - t0);
             if (!outcome.read)
                 std::fprintf(stderr, "merge read nothing\n");
-            if (run == 1)
+            if (run == 2)
                 reportPeak("merge + save", size);
         }
         report("merge", best, "paste -d, A B > C", peer, size, "<= 1");

@@ -50,9 +50,11 @@ void SplitCurrentFile::buildGroup()
     // Any number may be typed; a count the lines can't be split into is refused at the split.
     spENumberofFiles->setRange(INT_MIN, INT_MAX);
     spENumberofFiles->setValue(0);
+    spENumberofFiles->setMaximumWidth(90);
     controls->addRow(QStringLiteral("Number of Files:"), spENumberofFiles);
     edFileExt = new QLineEdit(QStringLiteral(".csv"), group);
     edFileExt->setObjectName(QStringLiteral("edFileExt"));
+    edFileExt->setMaximumWidth(90);
     controls->addRow(QStringLiteral("File Extenssion:"), edFileExt);
     cbWithColHeaders = new QCheckBox(QStringLiteral("Column Headers"), group);
     cbWithColHeaders->setObjectName(QStringLiteral("cbWithColHeaders"));
