@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -134,55 +135,36 @@ int main(int argc, char *argv[])
         QDir().mkpath(folder);
     }
 
+    // Append and merge change the loaded document; "+ save" also writes it, as the peer does.
     const std::string c = bench::quoted(out + "/c.csv");
     const QString result = folder + QStringLiteral("/c.csv");
-    {
-        const double peer = bench::timeCommand("cat " + q + " " + q + " > " + c, 3);
+    const QString same = QString::fromStdString(path);
+    auto changeAndSave = [&](const char *what, const std::string &peerCommand, const char *peerName,
+                             const char *budget, const std::function<bool(LineStore &)> &change) {
+        const double peer = bench::timeCommand(peerCommand, 3);
         double best = 1e30;
         double bestWithSave = 1e30;
         for (int run = 0; run < 3; ++run) {
             LoadedText text = load(path, *ansi);
             resetPeak();
-            AppendOptions options;
-            options.separator = ",";
             const double t0 = bench::now();
-            const AppendOutcome outcome =
-                appendFiles(text.lines, {QString::fromStdString(path)}, options, *ansi, context);
-            const double appended = bench::now() - t0;
+            if (!change(text.lines))
+                std::fprintf(stderr, "%s changed nothing\n", what);
+            best = std::min(best, bench::now() - t0);
             WriteLinesEncoded(result, text.lines, text.encoding, true, *ansi);
-            best = std::min(best, appended);
             bestWithSave = std::min(bestWithSave, bench::now() - t0);
-            if (outcome.linesAdded <= 0)
-                std::fprintf(stderr, "append added nothing\n");
-            if (run == 2)
-                reportPeak("append + save", size);
         }
-        report("append", best, "cat A B > C", peer, size, "<= 5");
-        report("append + save", bestWithSave, "cat A B > C", peer, size, "<= 5");
+        report(what, best, peerName, peer, size, budget);
+        report((std::string(what) + " + save").c_str(), bestWithSave, peerName, peer, size, budget);
+        reportPeak((std::string(what) + " + save").c_str(), size);
         QFile::remove(result);
-    }
-
-    {
-        const double peer = bench::timeCommand("paste -d, " + q + " " + q + " > " + c, 3);
-        double best = 1e30;
-        double bestWithSave = 1e30;
-        for (int run = 0; run < 3; ++run) {
-            LoadedText text = load(path, *ansi);
-            resetPeak();
-            const double t0 = bench::now();
-            const MergeOutcome outcome = mergeFile(text.lines, QString::fromStdString(path), ",", *ansi, context);
-            const double merged = bench::now() - t0;
-            WriteLinesEncoded(result, text.lines, text.encoding, true, *ansi);
-            best = std::min(best, merged);
-            bestWithSave = std::min(bestWithSave, bench::now() - t0);
-            if (!outcome.read)
-                std::fprintf(stderr, "merge read nothing\n");
-            if (run == 2)
-                reportPeak("merge + save", size);
-        }
-        report("merge", best, "paste -d, A B > C", peer, size, "<= 1");
-        report("merge + save", bestWithSave, "paste -d, A B > C", peer, size, "<= 1");
-    }
+    };
+    changeAndSave("append", "cat " + q + " " + q + " > " + c, "cat A B > C", "<= 5", [&](LineStore &lines) {
+        AppendOptions options;
+        return appendFiles(lines, {same}, options, *ansi, context).linesAdded > 0;
+    });
+    changeAndSave("merge", "paste -d, " + q + " " + q + " > " + c, "paste -d, A B > C", "<= 1",
+                  [&](LineStore &lines) { return mergeFile(lines, same, ",", *ansi, context).read; });
     QDir(folder).removeRecursively();
     return 0;
 }
