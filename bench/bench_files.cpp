@@ -28,7 +28,27 @@
 #include <fstream>
 #include <functional>
 
+#include <unistd.h>
+
 namespace {
+
+// Every timed run, ours and the peer's, starts with no dirty pages waiting to be written:
+// otherwise a run pays for the write-back (and the page reclaim) of the run before it.
+void settle()
+{
+    ::sync();
+}
+
+// Best wall time of a peer command, each run settled first.
+double timePeer(const std::string &command)
+{
+    double best = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        settle();
+        best = std::min(best, bench::timeCommand(command, 1));
+    }
+    return best;
+}
 
 // Starts a new peak-memory measurement (the kernel's high-water mark is reset).
 void resetPeak()
@@ -82,7 +102,7 @@ int main(int argc, char *argv[])
 
     {
         // Split into 10 files.
-        const double peer = bench::timeCommand("cd " + bench::quoted(out) + " && split -n l/10 " + q + " part_", 3);
+        const double peer = timePeer("cd " + bench::quoted(out) + " && split -n l/10 " + q + " part_");
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         const LoadedText text = load(path, *ansi);
@@ -95,6 +115,7 @@ int main(int argc, char *argv[])
         target.ansi = ansi.get();
         double best = 1e30;
         for (int run = 0; run < 3; ++run) {
+            settle();
             const double t0 = bench::now();
             const SplitFilesResult result = splitIntoFiles(text.lines, text.skipped, split, target, context);
             best = std::min(best, bench::now() - t0);
@@ -111,22 +132,26 @@ int main(int argc, char *argv[])
         // Split by columns: the second file starts at the sixth of ten columns.
         const std::string a = bench::quoted(out + "/a.csv");
         const std::string b = bench::quoted(out + "/b.csv");
-        const double cut1 = bench::timeCommand("cut -d, -f1-5 " + q + " > " + a, 3);
-        const double cut2 = bench::timeCommand("cut -d, -f6- " + q + " > " + b, 3);
+        const double cut1 = timePeer("cut -d, -f1-5 " + q + " > " + a);
+        const double cut2 = timePeer("cut -d, -f6- " + q + " > " + b);
         const LoadedText text = load(path, *ansi);
         resetPeak();
         ColumnSplit split;
         split.separator = DetectSeparator(text.lines.front()).value_or(QStringLiteral(",")).toStdString();
         split.columnCount = 10;
         split.startColumn = 5;
-        const QString first = folder + QStringLiteral("/_1_data.csv");
-        const QString second = folder + QStringLiteral("/_2_data.csv");
+        ColumnFiles files;
+        files.first = folder + QStringLiteral("/_1_data.csv");
+        files.second = folder + QStringLiteral("/_2_data.csv");
+        files.encoding = text.encoding;
+        files.ansi = ansi.get();
         double best = 1e30;
         for (int run = 0; run < 3; ++run) {
+            settle();
             const double t0 = bench::now();
-            const ColumnSplitParts parts = splitColumns(text.lines, split, context);
-            WriteLinesEncoded(first, {&text.skipped, &parts.first}, text.encoding, true, *ansi);
-            WriteLinesEncoded(second, {&text.skipped, &parts.second}, text.encoding, true, *ansi);
+            const ColumnFilesOutcome outcome = splitColumnsToFiles(text.lines, split, files, context);
+            if (!outcome.failedPath.isEmpty())
+                std::fprintf(stderr, "split by columns failed: %s\n", qPrintable(outcome.failure));
             best = std::min(best, bench::now() - t0);
         }
         report("split by columns", best, "cut -f1-5 + cut -f6-", cut1 + cut2, size, "<= 1");
@@ -141,12 +166,13 @@ int main(int argc, char *argv[])
     const QString same = QString::fromStdString(path);
     auto changeAndSave = [&](const char *what, const std::string &peerCommand, const char *peerName,
                              const char *budget, const std::function<bool(LineStore &)> &change) {
-        const double peer = bench::timeCommand(peerCommand, 3);
+        const double peer = timePeer(peerCommand);
         double best = 1e30;
         double bestWithSave = 1e30;
         for (int run = 0; run < 3; ++run) {
             LoadedText text = load(path, *ansi);
             resetPeak();
+            settle();
             const double t0 = bench::now();
             if (!change(text.lines))
                 std::fprintf(stderr, "%s changed nothing\n", what);

@@ -75,9 +75,15 @@ int runSplitCols(const QStringList &argv, CliContext &context)
 
     ScriptedPrompter prompter;
     PlainOperationContext operation(prompter);
-    const ColumnSplitParts parts = splitColumns(text.lines, split, operation);
-    context.save(first, text, parts.first, text.encoding);
-    context.save(second, text, parts.second, text.encoding);
+    ColumnFiles files;
+    files.first = first;
+    files.second = second;
+    files.front = text.linesSkipped ? &text.skipped : nullptr;
+    files.encoding = text.encoding;
+    files.ansi = &context.ansi();
+    const ColumnFilesOutcome outcome = splitColumnsToFiles(text.lines, split, files, operation);
+    if (!outcome.failedPath.isEmpty())
+        throw FileError{QStringLiteral("Cannot save/create file: %1: %2").arg(outcome.failedPath, outcome.failure)};
     printLine(first);
     printLine(second);
     for (const QString &line : std::as_const(operation.errors))

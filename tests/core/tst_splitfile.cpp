@@ -64,6 +64,7 @@ private slots:
     void splitsColumns();
     void plainAndGeneralSplitAgree();
     void columnSplitStops();
+    void columnFilesReplacedOnlyWhenComplete();
     void ranges_data();
     void ranges();
     void numberedNames_data();
@@ -218,6 +219,49 @@ void TestSplitFile::columnSplitStops()
     context.stopAfter = 2;
     const ColumnSplitParts parts = splitColumns(storeOf({"a,b", "c,d", "e,f", "g,h"}), split, context);
     QVERIFY(parts.stopped);
+}
+
+// The two files replace existing ones only when every line was written: a Stop or a file that
+// can't be written leaves both targets as they were.
+void TestSplitFile::columnFilesReplacedOnlyWhenComplete()
+{
+    const QString first = dir_->filePath(QStringLiteral("_1_d.csv"));
+    const QString second = dir_->filePath(QStringLiteral("_2_d.csv"));
+    QVERIFY(writeFile(first, "old one"));
+    QVERIFY(writeFile(second, "old two"));
+    const LineStore lines = storeOf({"a,b", "c,d", "e,f", "g,h"});
+    const LineStore title = storeOf({"Title é"});
+    ColumnSplit split;
+    split.columnCount = 2;
+    ColumnFiles files;
+    files.first = first;
+    files.second = second;
+    files.front = &title;
+    files.encoding = TextEncoding::Utf16BE;
+    const auto ansi = CodePage::get(1252);
+    files.ansi = ansi.get();
+    ScriptedPrompter prompter;
+
+    PlainOperationContext stopping(prompter);
+    stopping.stopAfter = 2;
+    QVERIFY(splitColumnsToFiles(lines, split, files, stopping).stopped);
+    QCOMPARE(readFile(first), QByteArray("old one"));
+    QCOMPARE(readFile(second), QByteArray("old two"));
+
+    PlainOperationContext context(prompter);
+    ColumnFiles intoFolder = files;
+    intoFolder.second = dir_->path();
+    const ColumnFilesOutcome failed = splitColumnsToFiles(lines, split, intoFolder, context);
+    QCOMPARE(failed.failedPath, dir_->path());
+    QVERIFY(!failed.failure.isEmpty());
+    QCOMPARE(readFile(first), QByteArray("old one"));
+
+    const ColumnFilesOutcome written = splitColumnsToFiles(lines, split, files, context);
+    QVERIFY(written.failedPath.isEmpty());
+    QCOMPARE(readBack(first), (QStringList{"Title é", "a", "c", "e", "g"}));
+    QCOMPARE(readBack(second), (QStringList{"Title é", "b", "d", "f", "h"}));
+    QVERIFY(readFile(second).startsWith("\xFE\xFF"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"_1_d.csv", "_2_d.csv"}));
 }
 
 void TestSplitFile::ranges_data()

@@ -38,9 +38,10 @@ QString columnSplitFileName(const QString &documentPath, const QString &prefix, 
     return folder + numbered + name;
 }
 
-ColumnSplitParts splitColumns(const LineStore &lines, const ColumnSplit &split, OperationContext &context)
+ColumnSplitOutcome splitColumns(const LineStore &lines, const ColumnSplit &split, OperationContext &context,
+                                const ColumnSplitSink &sink)
 {
-    ColumnSplitParts parts;
+    ColumnSplitOutcome outcome;
     const int k = split.startColumn;
     const int secondCount = std::max(0, split.columnCount - k);
     const std::string_view separator = split.separator;
@@ -51,15 +52,13 @@ ColumnSplitParts splitColumns(const LineStore &lines, const ColumnSplit &split, 
     splitter.setSeparatorUtf8(separator);
 
     const std::size_t total = lines.size();
-    parts.first.reserve(total);
-    parts.second.reserve(total);
     std::string one;
     std::string two;
     for (std::size_t i = 0; i < total; ++i) {
         context.progress(qint64(i), qint64(total));
         if (context.stopRequested()) {
-            parts.stopped = true;
-            return parts;
+            outcome.stopped = true;
+            return outcome;
         }
         const std::string_view line = lines.line(i);
         one.clear();
@@ -81,14 +80,76 @@ ColumnSplitParts splitColumns(const LineStore &lines, const ColumnSplit &split, 
                    appendFieldRange(two, splitter, k, secondCount, separator, split.options);
         }
         if (have < k + secondCount) {
-            ++parts.faulty;
+            ++outcome.faulty;
             context.addError(QStringLiteral("Row %1: ").arg(qulonglong(i + 1)) + lines.lineText(i));
         }
-        parts.first.append(one);
-        parts.second.append(two);
+        if (!sink(one, two)) {
+            outcome.sinkFailed = true;
+            return outcome;
+        }
     }
     context.progress(qint64(total), qint64(total));
+    return outcome;
+}
+
+ColumnSplitParts splitColumns(const LineStore &lines, const ColumnSplit &split, OperationContext &context)
+{
+    ColumnSplitParts parts;
+    parts.first.reserve(lines.size());
+    parts.second.reserve(lines.size());
+    const ColumnSplitOutcome outcome =
+        splitColumns(lines, split, context, [&](std::string_view one, std::string_view two) {
+            parts.first.append(one);
+            parts.second.append(two);
+            return true;
+        });
+    parts.faulty = outcome.faulty;
+    parts.stopped = outcome.stopped;
     return parts;
+}
+
+ColumnFilesOutcome splitColumnsToFiles(const LineStore &lines, const ColumnSplit &split,
+                                       const ColumnFiles &files, OperationContext &context)
+{
+    ColumnFilesOutcome outcome;
+    LineFileWriter first(files.encoding, *files.ansi);
+    LineFileWriter second(files.encoding, *files.ansi);
+    auto failed = [&](const QString &path, const LineFileWriter &writer) {
+        outcome.failedPath = path;
+        outcome.failure = writer.error();
+        return outcome;
+    };
+    if (!first.open(files.first, true))
+        return failed(files.first, first);
+    if (!second.open(files.second, true))
+        return failed(files.second, second);
+    if (files.front) {
+        if (!first.add(*files.front))
+            return failed(files.first, first);
+        if (!second.add(*files.front))
+            return failed(files.second, second);
+    }
+
+    bool firstFailed = false;
+    const ColumnSplitOutcome halves =
+        splitColumns(lines, split, context, [&](std::string_view one, std::string_view two) {
+            if (!first.add(one)) {
+                firstFailed = true;
+                return false;
+            }
+            return second.add(two);
+        });
+    outcome.faulty = halves.faulty;
+    outcome.stopped = halves.stopped;
+    if (halves.stopped)
+        return outcome;
+    if (halves.sinkFailed)
+        return firstFailed ? failed(files.first, first) : failed(files.second, second);
+    if (!first.commit())
+        return failed(files.first, first);
+    if (!second.commit())
+        return failed(files.second, second);
+    return outcome;
 }
 
 // ---- split into files ----

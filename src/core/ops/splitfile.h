@@ -39,19 +39,56 @@ struct ColumnSplit
     WriteOptions options;
 };
 
+// Cuts every line: fields 0 .. startColumn-1 go to the first half, startColumn ..
+// columnCount-1 to the second, each through the record writer; sink gets both halves of each
+// line in order and returns false to give up. Every line gives exactly one line to each half,
+// so the two files stay paired line for line: a field a short line lacks is an empty field,
+// and the line is reported as "Row N: line".
+using ColumnSplitSink = std::function<bool(std::string_view first, std::string_view second)>;
+
+struct ColumnSplitOutcome
+{
+    qint64 faulty = 0; // lines that lacked fields
+    bool stopped = false;
+    bool sinkFailed = false;
+};
+
+ColumnSplitOutcome splitColumns(const LineStore &lines, const ColumnSplit &split, OperationContext &context,
+                                const ColumnSplitSink &sink);
+
+// The halves as two lists.
 struct ColumnSplitParts
 {
     LineStore first;
     LineStore second;
-    qint64 faulty = 0; // lines that lacked fields
+    qint64 faulty = 0;
     bool stopped = false;
 };
-
-// Cuts every line: fields 0 .. startColumn-1 to the first list, startColumn .. columnCount-1
-// to the second, each through the record writer. Every line gives exactly one line to each
-// list, so the two files stay paired line for line: a field a short line lacks is an empty
-// field, and the line is reported as "Row N: line".
 ColumnSplitParts splitColumns(const LineStore &lines, const ColumnSplit &split, OperationContext &context);
+
+// Where the two column files go: as the document writer writes, in an encoding with its
+// mark and with the lines above the start row (front, may be null) at the top of each.
+struct ColumnFiles
+{
+    QString first;
+    QString second;
+    const LineStore *front = nullptr;
+    TextEncoding encoding = TextEncoding::Utf8;
+    const CodePage *ansi = nullptr;
+};
+
+struct ColumnFilesOutcome
+{
+    qint64 faulty = 0;
+    bool stopped = false; // nothing was written
+    QString failedPath;   // the file that could not be written
+    QString failure;
+};
+
+// Splits the lines straight into the two files, without holding the halves. The files
+// replace existing ones of their names only when every line was written.
+ColumnFilesOutcome splitColumnsToFiles(const LineStore &lines, const ColumnSplit &split,
+                                       const ColumnFiles &files, OperationContext &context);
 
 // ---- split into files ----
 

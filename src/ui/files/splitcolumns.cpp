@@ -9,7 +9,6 @@
 #include "shell/uiprompter.h"
 #include "widgets/ellipsislabel.h"
 
-#include "document/textwriter.h"
 #include "ops/splitfile.h"
 #include "settings/writersettings.h"
 
@@ -126,27 +125,25 @@ void SplitColumns::BtnSplitFileClick()
 
     FileOperations &files = form_.fileOperations();
     const auto ansi = files.ansiCodePage();
-    const LineStore *front = document.linesSkipped() ? &document.skippedLines() : nullptr;
-    QString failed;
-    QString reason;
+    ColumnFiles target;
+    target.first = first;
+    target.second = second;
+    // Through the document writer's rules: the write encoding, the lines above the start row
+    // in front. Files of these names are replaced.
+    target.front = document.linesSkipped() ? &document.skippedLines() : nullptr;
+    target.encoding = files.writeEncoding();
+    target.ansi = ansi.get();
+    ColumnFilesOutcome outcome;
     const OperationRequest request =
         OperationRequest(QStringLiteral(" splitting ... "), QStringLiteral("Stopped by User"))
             .withSnapshot(Snapshot::None)
             .withMarksChanged(MarksChanged::No);
     form_.runOperation(request, [&](WindowOperation &operation) {
-        const ColumnSplitParts parts = splitColumns(document.lines(), split, operation);
-        if (parts.stopped)
-            return;
-        showNames(first, second);
-        // Through the document writer: the write encoding, the lines above the start row in
-        // front. Files of these names are replaced.
-        for (const auto &[name, lines] : {std::pair{first, &parts.first}, std::pair{second, &parts.second}}) {
-            if (!WriteLinesEncoded(name, {front, lines}, files.writeEncoding(), true, *ansi, &reason)) {
-                failed = name;
-                return;
-            }
-        }
+        outcome = splitColumnsToFiles(document.lines(), split, target, operation);
+        if (!outcome.stopped)
+            showNames(first, second);
     });
-    if (!failed.isEmpty())
-        form_.prompter().error(QStringLiteral("Unable to save file ") + failed + QStringLiteral("\r\n") + reason);
+    if (!outcome.failedPath.isEmpty())
+        form_.prompter().error(QStringLiteral("Unable to save file ") + outcome.failedPath +
+                               QStringLiteral("\r\n") + outcome.failure);
 }
