@@ -39,15 +39,34 @@ void settle()
     ::sync();
 }
 
-// Best wall time of a peer command, each run settled first.
-double timePeer(const std::string &command)
+double timed(const std::function<void()> &run)
 {
-    double best = 1e30;
-    for (int run = 0; run < 3; ++run) {
-        settle();
-        best = std::min(best, bench::timeCommand(command, 1));
+    settle();
+    const double t0 = bench::now();
+    run();
+    return bench::now() - t0;
+}
+
+// The best of three rounds, each timing the peer and then ours, so that both meet the same
+// load on this shared machine.
+struct Best
+{
+    double ours = 1e30;
+    double peer = 1e30;
+};
+Best rounds(const std::function<double()> &peer, const std::function<double()> &ours)
+{
+    Best best;
+    for (int round = 0; round < 3; ++round) {
+        best.peer = std::min(best.peer, peer());
+        best.ours = std::min(best.ours, ours());
     }
     return best;
+}
+
+double peerCommand(const std::string &command)
+{
+    return timed([&] { bench::timeCommand(command, 1); });
 }
 
 // Starts a new peak-memory measurement (the kernel's high-water mark is reset).
@@ -102,9 +121,6 @@ int main(int argc, char *argv[])
 
     {
         // Split into 10 files.
-        const double peer = timePeer("cd " + bench::quoted(out) + " && split -n l/10 " + q + " part_");
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
         const LoadedText text = load(path, *ansi);
         resetPeak();
         SplitIntoFiles split;
@@ -113,27 +129,28 @@ int main(int argc, char *argv[])
         target.chosenName = folder + QStringLiteral("/part.csv");
         target.encoding = text.encoding;
         target.ansi = ansi.get();
-        double best = 1e30;
-        for (int run = 0; run < 3; ++run) {
-            settle();
-            const double t0 = bench::now();
-            const SplitFilesResult result = splitIntoFiles(text.lines, text.skipped, split, target, context);
-            best = std::min(best, bench::now() - t0);
-            if (result.paths.size() != 10)
-                std::fprintf(stderr, "split into files wrote %d files\n", int(result.paths.size()));
-        }
-        report("split into 10 files", best, "split -n l/10", peer, size, "<= 3");
+        const Best best = rounds(
+            [&] {
+                const double t = peerCommand("cd " + bench::quoted(out) + " && split -n l/10 " + q + " part_");
+                QDir(folder).removeRecursively();
+                QDir().mkpath(folder);
+                return t;
+            },
+            [&] {
+                const double t = timed([&] {
+                    if (splitIntoFiles(text.lines, text.skipped, split, target, context).paths.size() != 10)
+                        std::fprintf(stderr, "split into files did not write 10 files\n");
+                });
+                QDir(folder).removeRecursively();
+                QDir().mkpath(folder);
+                return t;
+            });
+        report("split into 10 files", best.ours, "split -n l/10", best.peer, size, "<= 3");
         reportPeak("split into files", size);
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
     }
 
     {
         // Split by columns: the second file starts at the sixth of ten columns.
-        const std::string a = bench::quoted(out + "/a.csv");
-        const std::string b = bench::quoted(out + "/b.csv");
-        const double cut1 = timePeer("cut -d, -f1-5 " + q + " > " + a);
-        const double cut2 = timePeer("cut -d, -f6- " + q + " > " + b);
         const LoadedText text = load(path, *ansi);
         resetPeak();
         ColumnSplit split;
@@ -145,16 +162,18 @@ int main(int argc, char *argv[])
         files.second = folder + QStringLiteral("/_2_data.csv");
         files.encoding = text.encoding;
         files.ansi = ansi.get();
-        double best = 1e30;
-        for (int run = 0; run < 3; ++run) {
-            settle();
-            const double t0 = bench::now();
-            const ColumnFilesOutcome outcome = splitColumnsToFiles(text.lines, split, files, context);
-            if (!outcome.failedPath.isEmpty())
-                std::fprintf(stderr, "split by columns failed: %s\n", qPrintable(outcome.failure));
-            best = std::min(best, bench::now() - t0);
-        }
-        report("split by columns", best, "cut -f1-5 + cut -f6-", cut1 + cut2, size, "<= 1");
+        const Best best = rounds(
+            [&] {
+                return peerCommand("cut -d, -f1-5 " + q + " > " + bench::quoted(out + "/a.csv")) +
+                       peerCommand("cut -d, -f6- " + q + " > " + bench::quoted(out + "/b.csv"));
+            },
+            [&] {
+                return timed([&] {
+                    if (!splitColumnsToFiles(text.lines, split, files, context).failedPath.isEmpty())
+                        std::fprintf(stderr, "split by columns failed\n");
+                });
+            });
+        report("split by columns", best.ours, "cut -f1-5 + cut -f6-", best.peer, size, "<= 1");
         reportPeak("split by columns", size);
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
@@ -164,24 +183,26 @@ int main(int argc, char *argv[])
     const std::string c = bench::quoted(out + "/c.csv");
     const QString result = folder + QStringLiteral("/c.csv");
     const QString same = QString::fromStdString(path);
-    auto changeAndSave = [&](const char *what, const std::string &peerCommand, const char *peerName,
+    auto changeAndSave = [&](const char *what, const std::string &command, const char *peerName,
                              const char *budget, const std::function<bool(LineStore &)> &change) {
-        const double peer = timePeer(peerCommand);
-        double best = 1e30;
         double bestWithSave = 1e30;
-        for (int run = 0; run < 3; ++run) {
-            LoadedText text = load(path, *ansi);
-            resetPeak();
-            settle();
-            const double t0 = bench::now();
-            if (!change(text.lines))
-                std::fprintf(stderr, "%s changed nothing\n", what);
-            best = std::min(best, bench::now() - t0);
-            WriteLinesEncoded(result, text.lines, text.encoding, true, *ansi);
-            bestWithSave = std::min(bestWithSave, bench::now() - t0);
-        }
-        report(what, best, peerName, peer, size, budget);
-        report((std::string(what) + " + save").c_str(), bestWithSave, peerName, peer, size, budget);
+        const Best best = rounds([&] { return peerCommand(command); },
+                                 [&] {
+                                     LoadedText text = load(path, *ansi);
+                                     resetPeak();
+                                     double changed = 0;
+                                     const double withSave = timed([&] {
+                                         const double t0 = bench::now();
+                                         if (!change(text.lines))
+                                             std::fprintf(stderr, "%s changed nothing\n", what);
+                                         changed = bench::now() - t0;
+                                         WriteLinesEncoded(result, text.lines, text.encoding, true, *ansi);
+                                     });
+                                     bestWithSave = std::min(bestWithSave, withSave);
+                                     return changed;
+                                 });
+        report(what, best.ours, peerName, best.peer, size, budget);
+        report((std::string(what) + " + save").c_str(), bestWithSave, peerName, best.peer, size, budget);
         reportPeak((std::string(what) + " + save").c_str(), size);
         QFile::remove(result);
     };

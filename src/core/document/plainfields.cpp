@@ -28,10 +28,22 @@ int PlainFieldCursor::append(std::string &out, char to, int count, bool trim)
             if (c == from_ && !inQuotes)
                 break;
             // The run of ordinary bytes up to the next quote or (outside quotes) separator.
+            // Outside quotes a value can hold the new separator only when it differs from
+            // the old one, so the common case (the same separator) tests two bytes per byte.
             const char *run = p_;
-            while (run < end_ && *run != '"' && (*run != from_ || inQuotes)) {
-                mustQuote = mustQuote || *run == to;
-                ++run;
+            if (inQuotes) {
+                while (run < end_ && *run != '"') {
+                    mustQuote = mustQuote || *run == to;
+                    ++run;
+                }
+            } else if (to == from_) {
+                while (run < end_ && *run != '"' && *run != from_)
+                    ++run;
+            } else {
+                while (run < end_ && *run != '"' && *run != from_) {
+                    mustQuote = mustQuote || *run == to;
+                    ++run;
+                }
             }
             out.append(p_, std::size_t(run - p_));
             p_ = run;
