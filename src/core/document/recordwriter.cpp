@@ -143,3 +143,16 @@ int appendFields(std::string &out, const TNewCSV &splitter, int count, std::stri
     }
     return kept;
 }
+
+int appendFieldRange(std::string &out, const TNewCSV &splitter, int first, int count,
+                     std::string_view separator, const WriteOptions &options)
+{
+    const int have = std::clamp(splitter.FieldCount() - first, 0, count);
+    for (int f = 0; f < count; ++f) {
+        if (f > 0)
+            out.append(separator);
+        if (f < have)
+            appendField(out, splitter.field(first + f), separator, options);
+    }
+    return have;
+}

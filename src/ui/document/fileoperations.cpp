@@ -324,6 +324,15 @@ void FileOperations::rememberDialog(FileDialogMemory::Kind kind, const FileDialo
                             chosen.filterIndex);
 }
 
+void FileOperations::openFileAsDocument(const QString &fileName)
+{
+    if (operationRunning() || !SaveChanges())
+        return;
+    emit storeColumnWidths();
+    emit forgetCopiedRecords();
+    openChosenFile(fileName);
+}
+
 void FileOperations::BtnOpenFileClick()
 {
     if (operationRunning() || !SaveChanges())

@@ -130,6 +130,10 @@ public:
     FileDialogRequest saveDialogRequest(const QString &title, const QString &tag) const;
     void rememberDialog(FileDialogMemory::Kind kind, const FileDialogResult &chosen,
                         const QString &tag = QStringLiteral("new")) const;
+    // Opens fileName as the document the way a file chosen in the open dialog is opened:
+    // changes offered for saving first, on top of the recent files, loaded. Nothing happens
+    // while an operation runs or when the user chose to save and the save did not happen.
+    void openFileAsDocument(const QString &fileName);
 
     // The title the task bar shows for the program ("TabvoU", or with the file's name).
     // It is kept as the window's icon text.

@@ -12,6 +12,7 @@
 #include "files/xmlexportpage.h"
 #include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
+#include "files/filetransforms.h"
 #include "grid/gridcontroller.h"
 #include "windows/errorform.h"
 
@@ -171,6 +172,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     xmlExport_ = std::make_unique<XmlExportPage>(*this);
     duplicates_ = new DuplicateOperations(*this);
     sorts_ = std::make_unique<SortOperations>(*this);
+    fileTransforms_ = std::make_unique<FileTransforms>(*this);
 
     FormCreate();
     loadTextWindowPlacement();

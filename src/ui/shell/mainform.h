@@ -19,6 +19,7 @@
 #include <string_view>
 
 class FileOperations;
+class FileTransforms;
 class CheckOperations;
 class JoinSplitPage;
 class XmlExportPage;
@@ -180,6 +181,8 @@ public:
     DuplicateOperations &duplicates() { return *duplicates_; }
     // The column sort, "Global Sort" and "Sort CSV file".
     SortOperations &sorts() { return *sorts_; }
+    // Append, merge and the two splits.
+    FileTransforms &fileTransforms() { return *fileTransforms_; }
     // Closing the document forgets the last check report.
     void forgetLastCheckReport();
     // The "Join and Split" page's join and split groups.
@@ -371,6 +374,7 @@ private:
     std::unique_ptr<XmlExportPage> xmlExport_;
     DuplicateOperations *duplicates_ = nullptr;
     std::unique_ptr<SortOperations> sorts_;
+    std::unique_ptr<FileTransforms> fileTransforms_;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };

@@ -8,6 +8,7 @@
 #include "document/fileoperations.h"
 #include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
+#include "files/filetransforms.h"
 #include "settings/tinifile.h"
 
 #include <QAction>
@@ -87,6 +88,7 @@ void TMainForm::LoadProperties()
     emit settingsLoaded();
     duplicates_->loadSettings();
     sorts_->LoadProperties();
+    fileTransforms_->LoadProperties();
 
     const TIniFile file(ini);
     const QByteArray layout =
@@ -124,6 +126,7 @@ void TMainForm::SaveProperties()
                        PageControl2->isTabVisible(PageControl2->indexOf(tsClipboard)));
     settings_.setValue(Key::pcact2, PageControl2->currentIndex());
     fileOperations_->SaveProperties();
+    fileTransforms_->SaveProperties();
 
     gridHost_->saveSettings();
     emit settingsSaving();

@@ -7,6 +7,7 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QMenu;
 class QTabWidget;
 
 // The fourteen tool pages below the grid, in tab order.
@@ -84,6 +85,9 @@ template <class W> W *named(W *widget, const char *objectName)
     widget->setObjectName(QLatin1String(objectName));
     return widget;
 }
+// The context menu of the tool pages (a right click on a page where no control has a menu of
+// its own), made at its first use; each part puts its commands into it.
+QMenu *toolPagesMenu(QTabWidget *pageControl);
 
 // Builds the fourteen pages into pageControl, each tab captioned with its page's caption.
 QList<ToolPage *> buildToolPages(QTabWidget *pageControl);
