@@ -3,6 +3,9 @@
 #include "document/separator.h"
 #include "document/textwriter.h"
 
+#include <QLocale>
+
+#include <algorithm>
 #include <cstdio>
 
 CliArgs::CliArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)
@@ -66,6 +69,61 @@ std::optional<QString> CliArgs::separator(const QString &option) const
     if (text->toUcs4().size() != 1)
         throw UsageError{QStringLiteral("%1 takes one character or \"tab\"").arg(option)};
     return *text;
+}
+
+std::optional<QList<int>> CliArgs::numberList(const QString &option) const
+{
+    const auto text = value(option);
+    if (!text)
+        return std::nullopt;
+    QList<int> numbers;
+    const auto bad = [&] {
+        return UsageError{QStringLiteral("%1 takes numbers and ranges from 1, such as 2,5-7").arg(option)};
+    };
+    for (const QString &part : text->split(QLatin1Char(','))) {
+        const QStringList ends = part.split(QLatin1Char('-'));
+        bool ok1 = false;
+        bool ok2 = false;
+        const int from = ends.value(0).toInt(&ok1);
+        const int to = ends.size() == 2 ? ends.value(1).toInt(&ok2) : from;
+        if (!ok1 || (ends.size() == 2 && !ok2) || ends.size() > 2 || from < 1 || to < from || to - from > 100000)
+            throw bad();
+        for (int n = from; n <= to; ++n)
+            numbers << n;
+    }
+    return numbers;
+}
+
+WriteOptions CliArgs::writeOptions() const
+{
+    WriteOptions options;
+    options.trim = !flag(QStringLiteral("--no-trim"));
+    options.dqEmptyCells = flag(QStringLiteral("--quote-empty"));
+    const QString quote = value(QStringLiteral("--quote")).value_or(QStringLiteral("none"));
+    if (quote == QLatin1String("none")) {
+        options.dq = false;
+    } else if (quote == QLatin1String("all")) {
+        options.dq = true;
+        options.dqan = true;
+        options.dqa = false;
+    } else if (quote == QLatin1String("alpha")) {
+        options.dq = true;
+        options.dqan = false;
+        options.dqa = true;
+    } else {
+        throw UsageError{QStringLiteral("--quote takes none, all or alpha")};
+    }
+    return options;
+}
+
+FoldLocale CliArgs::foldLocale() const
+{
+    const auto name = value(QStringLiteral("--locale"));
+    if (!name)
+        return foldLocaleFromEnvironment();
+    if (*name != QLatin1String("C") && QLocale(*name).language() == QLocale::C)
+        throw UsageError{QStringLiteral("unknown locale %1").arg(*name)};
+    return foldLocaleForName(name->toStdString());
 }
 
 LoadedText CliContext::load(const QString &path, int startRow) const

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/casefold.h"
 #include "document/encoding.h"
 #include "document/loader.h"
+#include "document/recordwriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Exit codes of tabvou-cli; scripts rely on them.
 enum ExitCode { ExitOk = 0, ExitFileError = 1, ExitUsage = 2, ExitCheckFoundErrors = 3 };
@@ -40,6 +43,16 @@ public:
     int intValue(const QString &option, int fallback, int min, int max) const;
     // --sep / --to-sep: one character, or "tab".
     std::optional<QString> separator(const QString &option) const;
+    // A list of 1-based numbers and ranges ("2,5-7") in the order given; nullopt when the
+    // option is absent.
+    std::optional<QList<int>> numberList(const QString &option) const;
+    // The writer options of rebuilding commands: --quote none|all|alpha, --quote-empty, --no-trim.
+    WriteOptions writeOptions() const;
+    static QStringList writerValueOptions() { return {QStringLiteral("--quote")}; }
+    static QStringList writerFlagOptions() { return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")}; }
+    // --locale NAME (en_US, de_DE, tr_TR, C): how letter case folds; without it the
+    // environment's locale (LC_ALL, LC_COLLATE, LANG) decides.
+    FoldLocale foldLocale() const;
 
 private:
     QStringList positional_;

@@ -36,8 +36,9 @@ void FileOperations::savefileasClick()
 {
     if (form_.dbMode() != dbmBrowse)
         return;
-    const std::optional<FileDialogResult> chosen = askSaveFileName();
-    if (!chosen)
+    const std::optional<FileDialogResult> chosen =
+        prompter().saveFile(saveDialogRequest(QStringLiteral("save CSV file as ..."), QStringLiteral("new")));
+    if (!chosen || chosen->path.isEmpty())
         return;
     const QString fileName = chosen->path;
     form_.SetdbMode(dbmSave);
@@ -47,30 +48,10 @@ void FileOperations::savefileasClick()
         form_.SetdbMode(dbmBrowse);
         return;
     }
-    rememberSaveDialog(*chosen);
+    rememberDialog(FileDialogMemory::Kind::Save, *chosen);
     DoeMRU(fileName);
     SaveCSV(fileName, *backup);
     form_.SetdbMode(dbmBrowse);
-}
-
-std::optional<FileDialogResult> FileOperations::askSaveFileName()
-{
-    FileDialogRequest request =
-        dialogRequest(FileDialogMemory::Kind::Save, QStringLiteral("save CSV file as ..."));
-    QString extension = form_.settings().stringValue(Key::cRunExtension);
-    if (extension.startsWith(QLatin1Char('.')))
-        extension.remove(0, 1);
-    request.defaultSuffix = extension;
-    request.overwritePrompt = true;
-    std::optional<FileDialogResult> chosen = prompter().saveFile(request);
-    if (!chosen || chosen->path.isEmpty())
-        return std::nullopt;
-    return chosen;
-}
-
-void FileOperations::rememberSaveDialog(const FileDialogResult &chosen) const
-{
-    rememberDialog(FileDialogMemory::Kind::Save, chosen);
 }
 
 std::optional<QString> FileOperations::makeBackup(const QString &fileName)

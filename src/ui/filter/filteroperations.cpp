@@ -11,6 +11,7 @@
 #include "shell/uiprompter.h"
 
 #include "document/document.h"
+#include "ops/splitfile.h"
 #include "settings/settingslocation.h"
 
 #include <QAction>
@@ -48,16 +49,6 @@ QPushButton *newButton(QWidget *parent, const char *name, const QString &caption
     return button;
 }
 
-// Two names for one file: the same file when both lead to it.
-bool sameFile(const QString &a, const QString &b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
-    return first.absoluteFilePath() == second.absoluteFilePath();
-}
-
 } // namespace
 
 FilterOperations::FilterOperations(TMainForm &form) : form_(form)
@@ -66,6 +57,8 @@ FilterOperations::FilterOperations(TMainForm &form) : form_(form)
     registerRules();
     model_ = form_.gridController().model();
     model_->setRowFilter([this](int, const TNewCSV &record) { return DoeFilter(record); });
+    connect(&form_, &TMainForm::settingsLoaded, this, &FilterOperations::loadSettings);
+    connect(&form_, &TMainForm::settingsSaving, this, &FilterOperations::saveSettings);
 }
 
 FilterOperations::~FilterOperations()
@@ -197,7 +190,7 @@ FilterRule FilterOperations::currentRule(int columns) const
     rule.match = exact_->isChecked() ? FilterMatch::Exact : FilterMatch::Global;
     rule.sense = reverse_->isChecked() ? FilterSense::Reverse : FilterSense::Normal;
     rule.caseRule = caseSensitive_->isChecked() ? CaseRule::Sensitive : CaseRule::Insensitive;
-    rule.locale = foldLocaleFor(QLocale().name().toStdString());
+    rule.locale = foldLocaleForName(QLocale().name().toStdString());
     rule.columnCount = columns;
     return rule;
 }
@@ -248,8 +241,9 @@ void FilterOperations::BtnSaveFilteredItemsClick()
     if (!rule)
         return;
     FileOperations &files = form_.fileOperations();
-    const std::optional<FileDialogResult> chosen = files.askSaveFileName();
-    if (!chosen)
+    const std::optional<FileDialogResult> chosen =
+        form_.prompter().saveFile(files.saveDialogRequest(QStringLiteral("save CSV file as ..."), QStringLiteral("new")));
+    if (!chosen || chosen->path.isEmpty())
         return;
     const QString fileName = chosen->path;
     const Document &document = form_.document();
@@ -261,7 +255,7 @@ void FilterOperations::BtnSaveFilteredItemsClick()
     const std::optional<QString> backup =
         QFileInfo::exists(fileName) ? files.makeBackup(fileName) : std::optional<QString>(QString());
     if (backup) {
-        files.rememberSaveDialog(*chosen);
+        files.rememberDialog(FileDialogMemory::Kind::Save, *chosen);
         files.DoeMRU(fileName);
         SaveFilterdItems(fileName, *backup, *rule);
     }

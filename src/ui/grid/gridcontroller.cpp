@@ -263,9 +263,13 @@ QList<int> GridController::columnWidths() const
 
 void GridController::PopulateListView(const QString &fileName, std::string_view line)
 {
-    host_.clearCounter();
     document_.setSeparator(host_.chosenSeparator());
+    buildColumns(fileName, line);
+}
 
+void GridController::buildColumns(const QString &fileName, std::string_view line)
+{
+    host_.clearCounter();
     view_->hide();
     model_->clearColumns();
     TNewCSV splitter;
@@ -313,8 +317,10 @@ void GridController::refreshRows()
 void GridController::rebuildFromDocument()
 {
     const bool changed = document_.ldbChanged();
+    // The lines are held with the document's separator, whatever the separator controls
+    // show for the next save, so the grid splits them with it.
     if (document_.lineCount() > 0)
-        PopulateListView(document_.fileName(), document_.lines().front());
+        buildColumns(document_.fileName(), document_.lines().front());
     else
         clearGrid();
     document_.setChanged(changed);
@@ -461,6 +467,30 @@ void GridController::HideColumns()
         }
     }
     setHiddenColumns(true);
+}
+
+QList<int> GridController::hiddenColumnPositions() const
+{
+    QList<int> positions;
+    for (int p = 0; p < view_->columnCount(); ++p)
+        if (view_->columnWidth(p) == 0)
+            positions << p;
+    return positions;
+}
+
+void GridController::hideColumnsAt(const QList<int> &positions)
+{
+    CheckListBox *list = cbHideCols();
+    bool any = false;
+    for (const int p : positions) {
+        if (p < 0 || p >= view_->columnCount())
+            continue;
+        view_->setColumnWidth(p, 0);
+        list->setChecked(p, true);
+        any = true;
+    }
+    if (any)
+        setHiddenColumns(true);
 }
 
 void GridController::UnhideColumns()
