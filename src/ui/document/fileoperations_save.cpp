@@ -181,7 +181,9 @@ void FileOperations::finishSave(const QString &fileName, bool written, bool chan
     else
         doc.setChanged(changedAfterFailure);
     form_.SetStatusbar(2);
-    doc.discardSnapshot();
+    // Nothing to undo after a save: the levels hold lines of the document as it was before,
+    // possibly with another separator than the one it now has.
+    doc.clearUndo();
     form_.UpdateActions();
     QApplication::restoreOverrideCursor();
     form_.showElapsed(QStringLiteral("saved in: "), elapsedMs);
