@@ -25,6 +25,8 @@ private slots:
     void memoryBoundDropsTheOldestLevels();
     void memoryBoundKeepsTheNewestLevel();
     void loadingAndClosingEmptyBothSides();
+    void historyAfterSave_data();
+    void historyAfterSave();
 };
 
 namespace {
@@ -277,6 +279,53 @@ void TestUndoStack::loadingAndClosingEmptyBothSides()
     QVERIFY(!document.hasSnapshot());
     QVERIFY(!document.canRedo());
     QCOMPARE(document.undoStack().redoCount(), 0);
+}
+
+void TestUndoStack::historyAfterSave_data()
+{
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("saved") << 20 << true;
+    QTest::newRow("write failed") << 20 << false;
+    QTest::newRow("one level, saved") << 1 << true;
+    QTest::newRow("one level, write failed") << 1 << false;
+}
+
+// A save keeps a deep history, but no state in it is what the file now holds, so each gives
+// back "changed" — except the one saved, when the way back to it is taken. A failed write
+// changed no file and leaves the flags alone. One level is the single snapshot a save
+// always discarded.
+void TestUndoStack::historyAfterSave()
+{
+    QFETCH(int, levels);
+    QFETCH(bool, written);
+    Document document;
+    document.setUndoLimits(levels, 0);
+    setLines(document, {"a"});
+    document.SetCSVFile(QStringLiteral("/tmp/x.csv"), false);
+    change(document, QStringLiteral("Sort"), {"b"});
+    change(document, QStringLiteral("Add Column"), {"c"});
+    QVERIFY(document.undo());
+    QVERIFY(document.ldbChanged());
+
+    if (written)
+        document.SetCSVFile(QStringLiteral("/tmp/x.csv"), false);
+    document.undoAfterSave(written);
+    if (levels == 1) {
+        QVERIFY(!document.hasSnapshot());
+        QVERIFY(!document.canRedo());
+        return;
+    }
+    QCOMPARE(document.snapshotName(), QStringLiteral("Sort"));
+    QVERIFY(document.redo());
+    QCOMPARE(linesOf(document), QStringList{"c"});
+    QVERIFY(document.ldbChanged());
+    QVERIFY(document.undo());
+    QCOMPARE(linesOf(document), QStringList{"b"});
+    QCOMPARE(document.ldbChanged(), !written);
+    QVERIFY(document.undo());
+    QCOMPARE(linesOf(document), QStringList{"a"});
+    QCOMPARE(document.ldbChanged(), written);
 }
 
 QTEST_GUILESS_MAIN(TestUndoStack)

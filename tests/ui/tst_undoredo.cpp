@@ -1,6 +1,6 @@
 // Undo and Redo in the main window: three different changes taken back and made again in
 // order by the keys, the tool bar and the menus, each command saying what it would do; a new
-// change dropping Redo, a stopped operation keeping it, saving emptying both sides, and the
+// change dropping Redo, a stopped operation keeping it, the history after a save, and the
 // history's settings, one level behaving as the single snapshot did.
 #include "mainformfixture.h"
 
@@ -99,7 +99,8 @@ private slots:
     void aNewChangeDropsRedo_data();
     void aNewChangeDropsRedo();
     void stoppedOperationKeepsRedo();
-    void savingEmptiesBothSides();
+    void historyAfterSave_data();
+    void historyAfterSave();
     void oneLevelBehavesAsASingleSnapshot();
     void memoryLimitFromTheSettings();
 };
@@ -235,27 +236,67 @@ void TestUndoRedo::stoppedOperationKeepsRedo()
     QCOMPARE(linesOf(form.document()), (QStringList{"a,x", "b,x"}));
 }
 
-void TestUndoRedo::savingEmptiesBothSides()
+void TestUndoRedo::historyAfterSave_data()
 {
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("kept") << 20 << QStringLiteral(",") << true;
+    QTest::newRow("one level: the snapshot goes") << 1 << QStringLiteral(",") << false;
+    // The save rewrites every line with the new separator; older states hold the old one.
+    QTest::newRow("another separator") << 20 << QStringLiteral(";") << false;
+}
+
+// Undo reaches back past a save, the states on either side marked changed against the file
+// just written; the one saved comes back unchanged.
+void TestUndoRedo::historyAfterSave()
+{
+    QFETCH(int, levels);
+    QFETCH(QString, separator);
+    QFETCH(bool, kept);
+    {
+        TIniFile ini(MainFormFixture::userIni());
+        ini.WriteInteger(QStringLiteral("options"), QStringLiteral("UndoLevels"), levels);
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.csv"));
     MainFormFixture f;
     TMainForm &form = f.start();
-    showLines(form, {"a", "b"}, path);
-    changeEveryLine(form, QStringLiteral("Add Column"), ",x");
-    changeEveryLine(form, QStringLiteral("Add Column"), ",y");
+    showLines(form, {"a,b", "c,d"}, path);
+    changeEveryLine(form, QStringLiteral("Replace"), "1");
+    changeEveryLine(form, QStringLiteral("Sort"), "2");
     form.gridController().BtnUndoClick();
-    form.UpdateActions();
-    QVERIFY(form.ActUndo->isEnabled());
-    QVERIFY(form.ActRedo->isEnabled());
+    form.SetSeparator(separator);
     form.ActSaveFile->trigger();
+    QVERIFY(f.prompter.messages().isEmpty());
     QVERIFY(!form.document().ldbChanged());
+    const QStringList saved = QStringList{"a,b1", "c,d1"}.replaceInStrings(",", separator);
+    QCOMPARE(linesOf(form.document()), saved);
     form.UpdateActions();
-    QVERIFY(!form.ActUndo->isEnabled());
-    QVERIFY(!form.ActRedo->isEnabled());
-    form.gridController().BtnUndoClick();
-    QCOMPARE(f.prompter.messages(), QStringList{"Nothing to Undo"});
-    QCOMPARE(linesOf(form.document()), (QStringList{"a,x", "b,x"}));
+    QCOMPARE(form.ActUndo->isEnabled(), kept);
+    QCOMPARE(form.ActRedo->isEnabled(), kept && levels > 1);
+    if (!kept) {
+        form.gridController().BtnUndoClick();
+        QCOMPARE(f.prompter.messages(), QStringList{"Nothing to Undo"});
+        QCOMPARE(linesOf(form.document()), saved);
+        return;
+    }
+    QCOMPARE(form.ActUndo->text(), QStringLiteral("Undo Replace"));
+    QCOMPARE(form.ActRedo->text(), QStringLiteral("Redo Sort"));
+    form.ActRedo->trigger();
+    QCOMPARE(linesOf(form.document()), (QStringList{"a,b12", "c,d12"}));
+    QVERIFY(form.document().ldbChanged());
+    form.ActUndo->trigger();
+    QCOMPARE(linesOf(form.document()), saved);
+    QVERIFY(!form.document().ldbChanged());
+    form.ActUndo->trigger();
+    QCOMPARE(linesOf(form.document()), (QStringList{"a,b", "c,d"}));
+    QVERIFY(form.document().ldbChanged());
+    // Closing asks about the changes, and closing empties both sides.
+    f.prompter.script().answer(DialogButton::No);
+    form.ActCloseFile->trigger();
+    QVERIFY(!form.document().hasSnapshot());
+    QVERIFY(!form.document().canRedo());
 }
 
 // UndoLevels 1: a second change replaces the level, Undo consumes it and reports "Nothing to

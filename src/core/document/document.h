@@ -78,8 +78,10 @@ public:
     bool redo();
     bool canRedo() const { return undo_.canRedo(lines_); }
     QString redoName() const { return undo_.redoName(lines_); }
-    // Empties both sides (saving, loading another file, closing).
+    // Empties both sides (loading another file, closing, a save that rewrote the lines).
     void clearUndo() { undo_.clear(); }
+    // The lines were saved (UndoStack::afterSave).
+    void undoAfterSave(bool written) { undo_.afterSave(written); }
     // The depth and the memory bound of the history (UndoStack::setLimits).
     void setUndoLimits(int levels, std::size_t memoryBytes);
     // Drops what the limits no longer allow; an operation calls it once it has ended.
