@@ -160,7 +160,10 @@ void TestMainForm::actionTexts()
     QAction *action = found.first();
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->statusTip(), hint);
-    QCOMPARE(action->shortcuts(), QKeySequence::listFromString(shortcut));
+    // Several keys are given as "Ctrl+Y; Ctrl+Shift+Z".
+    const QList<QKeySequence> keys =
+        shortcut.isEmpty() ? QList<QKeySequence>() : QKeySequence::listFromString(shortcut);
+    QCOMPARE(action->shortcuts(), keys);
 }
 
 void TestMainForm::menusListTheirItems()

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
@@ -199,7 +200,7 @@ void TestUndoRedo::aNewChangeDropsRedo()
     form.UpdateActions();
     QVERIFY(form.ActRedo->isEnabled());
     if (cellEdit)
-        gridOf(form)->SetTextAtColRow(0, 1, QStringLiteral("edited"));
+        gridOf(form)->SetTextAtColRow(1, 0, QStringLiteral("edited"));
     else
         changeEveryLine(form, QStringLiteral("Sort"), ",y");
     form.UpdateActions();
@@ -254,12 +255,19 @@ void TestUndoRedo::historyAfterSave()
     QFETCH(int, levels);
     QFETCH(QString, separator);
     QFETCH(bool, kept);
+    QDir().mkpath(SettingsLocation::userSettingsFolder());
     {
         TIniFile ini(MainFormFixture::userIni());
         ini.WriteInteger(QStringLiteral("options"), QStringLiteral("UndoLevels"), levels);
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.csv"));
+    {
+        // The file is there, so the save makes its backup.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a,b\r\nc,d\r\n");
+    }
     MainFormFixture f;
     TMainForm &form = f.start();
     showLines(form, {"a,b", "c,d"}, path);
@@ -268,10 +276,15 @@ void TestUndoRedo::historyAfterSave()
     form.gridController().BtnUndoClick();
     form.SetSeparator(separator);
     form.ActSaveFile->trigger();
-    QVERIFY(f.prompter.messages().isEmpty());
+    QCOMPARE(f.prompter.messages(), QStringList());
     QVERIFY(!form.document().ldbChanged());
     const QStringList saved = QStringList{"a,b1", "c,d1"}.replaceInStrings(",", separator);
     QCOMPARE(linesOf(form.document()), saved);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), saved.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
     form.UpdateActions();
     QCOMPARE(form.ActUndo->isEnabled(), kept);
     QCOMPARE(form.ActRedo->isEnabled(), kept && levels > 1);
@@ -303,6 +316,7 @@ void TestUndoRedo::historyAfterSave()
 // Undo" next, and Redo never has anything.
 void TestUndoRedo::oneLevelBehavesAsASingleSnapshot()
 {
+    QDir().mkpath(SettingsLocation::userSettingsFolder());
     {
         TIniFile ini(MainFormFixture::userIni());
         ini.WriteInteger(QStringLiteral("options"), QStringLiteral("UndoLevels"), 1);
@@ -336,6 +350,7 @@ void TestUndoRedo::oneLevelBehavesAsASingleSnapshot()
 
 void TestUndoRedo::memoryLimitFromTheSettings()
 {
+    QDir().mkpath(SettingsLocation::userSettingsFolder());
     {
         TIniFile ini(MainFormFixture::userIni());
         ini.WriteInteger(QStringLiteral("options"), QStringLiteral("UndoMemoryMB"), 3);
