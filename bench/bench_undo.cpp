@@ -17,29 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <numeric>
 #include <vector>
-
-namespace {
-
-// Resident memory of this process now, in bytes.
-long long currentRss()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long long kb = 0;
-            status >> kb;
-            return kb * 1024;
-        }
-        std::getline(status, key);
-    }
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -91,13 +70,13 @@ int main(int argc, char *argv[])
     references.releaseMemory();
 
     // A one-cell edit after a level: what the level holds that the document does not.
-    const long long rssBeforeEdit = currentRss();
+    const long long rssBeforeEdit = bench::currentRss();
     document.StoreListview(QStringLiteral("Edit Cell"));
     std::string edited(document.lines().line(lines / 2));
     edited.insert(0, "edited ");
     document.lines().set(lines / 2, edited);
     const std::size_t heldAfterEdit = document.undoStack().heldBytes(document.lines());
-    const long long rssAfterEdit = currentRss();
+    const long long rssAfterEdit = bench::currentRss();
     document.clearUndo();
 
     // Twenty whole-file operations, each taking its level, with the default limits.

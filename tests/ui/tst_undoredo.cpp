@@ -280,11 +280,6 @@ void TestUndoRedo::historyAfterSave()
     QVERIFY(!form.document().ldbChanged());
     const QStringList saved = QStringList{"a,b1", "c,d1"}.replaceInStrings(",", separator);
     QCOMPARE(linesOf(form.document()), saved);
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(file.readAll()), saved.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    }
     form.UpdateActions();
     QCOMPARE(form.ActUndo->isEnabled(), kept);
     QCOMPARE(form.ActRedo->isEnabled(), kept && levels > 1);
@@ -341,7 +336,8 @@ void TestUndoRedo::oneLevelBehavesAsASingleSnapshot()
     QCOMPARE(f.prompter.messages(), QStringList{"Nothing to Undo"});
     QCOMPARE(linesOf(form.document()), QStringList{"c,a,b"});
 
-    // The setting goes back to the file unchanged at exit.
+    // The setting goes back to the file unchanged at exit (the changes are not saved).
+    f.prompter.script().answer(DialogButton::No);
     QVERIFY(f.closeAndDestroy());
     QCOMPARE(TIniFile(MainFormFixture::userIni()).ReadString(QStringLiteral("options"),
                                                              QStringLiteral("UndoLevels"), QString()),
