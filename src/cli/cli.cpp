@@ -3,13 +3,17 @@
 #include "document/separator.h"
 #include "document/textwriter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 CliArgs::CliArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)
 {
+    bool optionsEnded = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (a.startsWith(QLatin1String("--"))) {
+        if (!optionsEnded && a == QLatin1String("--")) {
+            optionsEnded = true; // what follows is taken as it stands
+        } else if (!optionsEnded && a.startsWith(QLatin1String("--"))) {
             if (valueOptions.contains(a)) {
                 if (i + 1 >= args.size())
                     throw UsageError{QStringLiteral("option %1 needs a value").arg(a)};
@@ -61,6 +65,71 @@ std::optional<QString> CliArgs::separator(const QString &option) const
     if (text->toUcs4().size() != 1)
         throw UsageError{QStringLiteral("%1 takes one character or \"tab\"").arg(option)};
     return *text;
+}
+
+std::optional<std::vector<int>> CliArgs::list(const QString &option) const
+{
+    const auto text = value(option);
+    if (!text)
+        return std::nullopt;
+    const auto wrong = [&] {
+        return UsageError{
+            QStringLiteral("%1 takes numbers from 1 and ranges, such as 2,5-7").arg(option)};
+    };
+    std::vector<int> numbers;
+    for (const QString &part : text->split(QLatin1Char(','))) {
+        const QStringList ends = part.split(QLatin1Char('-'));
+        if (ends.size() > 2)
+            throw wrong();
+        bool okFirst = false;
+        bool okLast = false;
+        const int first = ends.front().toInt(&okFirst);
+        const int last = ends.back().toInt(&okLast);
+        // Digits only: no signs, no blanks.
+        for (const QString &end : ends)
+            for (const QChar c : end)
+                if (!c.isDigit())
+                    throw wrong();
+        if (!okFirst || !okLast || first < 1 || last < first || last - first > 10000000)
+            throw wrong();
+        for (int n = first; n <= last; ++n)
+            numbers.push_back(n - 1);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+QStringList writerValueOptions()
+{
+    return {QStringLiteral("--quote")};
+}
+
+QStringList writerFlagOptions()
+{
+    return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")};
+}
+
+WriteOptions CliArgs::writeOptions() const
+{
+    WriteOptions options;
+    options.trim = !flag(QStringLiteral("--no-trim"));
+    options.dqEmptyCells = flag(QStringLiteral("--quote-empty"));
+    const QString quote = value(QStringLiteral("--quote")).value_or(QStringLiteral("none"));
+    if (quote == QLatin1String("none")) {
+        options.dq = false;
+    } else if (quote == QLatin1String("all")) {
+        options.dq = true;
+        options.dqan = true;
+        options.dqa = false;
+    } else if (quote == QLatin1String("alpha")) {
+        options.dq = true;
+        options.dqan = false;
+        options.dqa = true;
+    } else {
+        throw UsageError{QStringLiteral("--quote takes none, all or alpha")};
+    }
+    return options;
 }
 
 LoadedText CliContext::load(const QString &path, int startRow) const

@@ -2,6 +2,7 @@
 
 #include "document/encoding.h"
 #include "document/loader.h"
+#include "document/recordwriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Exit codes of tabvou-cli; scripts rely on them.
 enum ExitCode { ExitOk = 0, ExitFileError = 1, ExitUsage = 2, ExitCheckFoundErrors = 3 };
@@ -40,6 +42,11 @@ public:
     int intValue(const QString &option, int fallback, int min, int max) const;
     // --sep / --to-sep: one character, or "tab".
     std::optional<QString> separator(const QString &option) const;
+    // A list of 1-based numbers and ranges ("2,5-7") as 0-based indexes, ascending and
+    // distinct; nullopt when the option is not given.
+    std::optional<std::vector<int>> list(const QString &option) const;
+    // The writer options of every rebuilding command (writerValueOptions, writerFlagOptions).
+    WriteOptions writeOptions() const;
 
 private:
     QStringList positional_;
@@ -60,6 +67,10 @@ struct CliContext
     void save(const QString &path, const LoadedText &text, const LineStore &lines,
               TextEncoding encoding) const;
 };
+
+// The options of the record writer: --quote none|all|alpha, --quote-empty, --no-trim.
+QStringList writerValueOptions();
+QStringList writerFlagOptions();
 
 QString formatSeparator(const QString &separator); // "tab", "none", or the character
 // The separator a command splits with: the one asked for, else the one detected in the

@@ -2,6 +2,8 @@
 
 #include "cli.h"
 
+#include "common/operationcontext.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -54,6 +56,11 @@ int main(int argc, char *argv[])
     } catch (const FileError &e) {
         std::fflush(stdout);
         std::fprintf(stderr, "tabvou-cli: %s\n", e.message.toLocal8Bit().constData());
+        return ExitFileError;
+    } catch (const OperationFailure &e) {
+        // The operation broke off: nothing was written.
+        std::fflush(stdout);
+        std::fprintf(stderr, "tabvou-cli: %s\n", e.message().toLocal8Bit().constData());
         return ExitFileError;
     }
 }

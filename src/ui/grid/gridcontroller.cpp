@@ -263,9 +263,13 @@ QList<int> GridController::columnWidths() const
 
 void GridController::PopulateListView(const QString &fileName, std::string_view line)
 {
-    host_.clearCounter();
     document_.setSeparator(host_.chosenSeparator());
+    buildGrid(fileName, line);
+}
 
+void GridController::buildGrid(const QString &fileName, std::string_view line)
+{
+    host_.clearCounter();
     view_->hide();
     model_->clearColumns();
     TNewCSV splitter;
@@ -313,11 +317,29 @@ void GridController::refreshRows()
 void GridController::rebuildFromDocument()
 {
     const bool changed = document_.ldbChanged();
+    // The lines are still written with the document's separator, whatever was chosen since.
     if (document_.lineCount() > 0)
-        PopulateListView(document_.fileName(), document_.lines().front());
+        buildGrid(document_.fileName(), document_.lines().front());
     else
         clearGrid();
     document_.setChanged(changed);
+}
+
+void GridController::appendColumn(const QString &caption)
+{
+    // Widths by field: an unapplied header drag goes with the rebuild.
+    QList<int> widths;
+    for (int field = 0; field < view_->columnCount(); ++field)
+        widths << view_->columnWidth(view_->columnPosition(field));
+    rebuildFromDocument();
+    const int columns = view_->columnCount();
+    for (int k = 0; k < columns - 1 && k < widths.size(); ++k)
+        view_->setColumnWidth(k, widths.at(k));
+    if (columns > 0) {
+        view_->setColumnWidth(columns - 1, settings_.defaultColumnWidth);
+        model_->setCaption(columns - 1, caption);
+    }
+    UpdateCBs();
 }
 
 void GridController::modeChanged()
@@ -516,8 +538,9 @@ void GridController::BtnSaveNCOClick()
         if (outcome.stopped) {
             host_.prompter().information(QStringLiteral("Stopped by user"));
         } else {
-            PopulateListView(document_.fileName(),
-                             document_.lineCount() > 0 ? document_.lines().front() : std::string_view());
+            // The new lines are written with the document's separator: the grid keeps it.
+            buildGrid(document_.fileName(),
+                      document_.lineCount() > 0 ? document_.lines().front() : std::string_view());
             document_.setChanged(true);
         }
     } catch (const std::exception &) {

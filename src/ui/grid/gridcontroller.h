@@ -81,9 +81,15 @@ public:
     void clearGrid();
     // After a change that keeps the columns: the rows follow the lines and repaint.
     void refreshRows();
-    // After the lines were put back from the undo snapshot: the grid is built again from
-    // the first line, and the document keeps the changed flag the restore gave it.
+    // After the lines were put back from the undo snapshot, or an operation changed the
+    // columns: the grid is built again from the first line, split with the document's own
+    // separator (a separator chosen since applies only at the next load or save), and the
+    // document keeps its changed flag.
     void rebuildFromDocument();
+    // After an operation put a new column at the end of every line: the grid is built again
+    // as rebuildFromDocument does, the old columns keep their widths (hidden ones stay
+    // hidden), and the new one gets the default width and this caption.
+    void appendColumn(const QString &caption);
     // The work mode changed: the background is "BGColor" again, and the rows get their
     // texts (browsing) or stay blank (anything else).
     void modeChanged();
@@ -154,6 +160,8 @@ private:
     void ListViewKeyUp(GridKey key);
     void ListViewDragDrop(int source, int target);
     void onHeaderClick(int position, Qt::MouseButton button);
+    // PopulateListView without taking over the chosen separator.
+    void buildGrid(const QString &fileName, std::string_view line);
     // What both header clicks do: the sort direction, the column sort when the clicked
     // button is the one that sorts, the preselection in the lists.
     void headerClick(int position, bool right);

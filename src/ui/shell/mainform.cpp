@@ -1,6 +1,8 @@
 #include "mainform.h"
 
 #include "aboutbox.h"
+#include "columns/columnstructure.h"
+#include "columns/valueedits.h"
 #include "mainformgridhost.h"
 #include "qtprompter.h"
 #include "toolpages.h"
@@ -163,6 +165,8 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     // The text window exists before anything can report to the error list.
     createTextWindow();
     checks_ = std::make_unique<CheckOperations>(*this);
+    columnStructure_ = new ColumnStructure(*this);
+    valueEdits_ = new ValueEdits(*this);
 
     FormCreate();
     loadTextWindowPlacement();

@@ -19,6 +19,7 @@
 
 class FileOperations;
 class CheckOperations;
+class ColumnStructure;
 class GridController;
 class MainFormGridHost;
 class QGroupBox;
@@ -35,6 +36,7 @@ class SeparatorChooser;
 class TError_Form;
 class ToolPage;
 class UiPrompter;
+class ValueEdits;
 
 // What the program hands the main window when it starts.
 struct MainFormStartup
@@ -173,6 +175,12 @@ public:
     CheckOperations &checks() { return *checks_; }
     // Closing the document forgets the last check report.
     void forgetLastCheckReport();
+
+    // ---- Column operations ----
+    // Add, delete, copy and move columns; the column-name buttons.
+    ColumnStructure &columnStructure() { return *columnStructure_; }
+    // Prefixes, suffixes, characters, signs, leading zeros and spaces of field values.
+    ValueEdits &valueEdits() { return *valueEdits_; }
     // Asks to save unsaved changes ("Save changes?", FileOperations::SaveChanges) before an
     // operation that needs the file saved (the repair). Call it in Browse mode. False when
     // the user chose to save and the save did not happen.
@@ -350,6 +358,8 @@ private:
 
     std::unique_ptr<TError_Form> textForm_;
     std::unique_ptr<CheckOperations> checks_;
+    ColumnStructure *columnStructure_ = nullptr; // children of the window
+    ValueEdits *valueEdits_ = nullptr;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };

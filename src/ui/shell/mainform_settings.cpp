@@ -5,6 +5,7 @@
 #include "toolpages.h"
 #include "uiprompter.h"
 
+#include "columns/valueedits.h"
 #include "document/fileoperations.h"
 #include "settings/tinifile.h"
 
@@ -82,6 +83,7 @@ void TMainForm::LoadProperties()
     PageControl2->setCurrentIndex(
         std::clamp(settings_.intValue(Key::pcact2), 0, PageControl2->count() - 1));
     gridHost_->loadSettings();
+    valueEdits_->loadSettings(settings_);
 
     const TIniFile file(ini);
     const QByteArray layout =
@@ -121,6 +123,7 @@ void TMainForm::SaveProperties()
     fileOperations_->SaveProperties();
 
     gridHost_->saveSettings();
+    valueEdits_->saveSettings(settings_);
 
     const QString ini = location_->iniFileName();
     settings_.save(ini);
