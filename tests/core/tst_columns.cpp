@@ -309,12 +309,16 @@ void TestColumns::moveColumn()
 
 void TestColumns::captionLine()
 {
-    WriteOptions options;
-    QCOMPARE(::captionLine(QStringLiteral("Column"), 3, 1, ",", options), "Column 1,Column 2,Column 3");
-    QCOMPARE(::captionLine(QStringLiteral("F"), 2, 0, ";", options), "F 0;F 1");
-    options.dq = true;
-    QCOMPARE(::captionLine(QStringLiteral("Col"), 2, 1, ",", options), R"("Col 1","Col 2")");
-    QCOMPARE(::captionLine(QStringLiteral("a,b"), 1, 1, ",", WriteOptions{}), R"("a,b 1")");
+    const auto line = [](const char *prefix, int columns, int colstart, const char *separator, bool quoteAll) {
+        WriteOptions options;
+        options.dq = quoteAll;
+        return QString::fromStdString(
+            ::captionLine(QString::fromUtf8(prefix), columns, colstart, separator, options));
+    };
+    QCOMPARE(line("Column", 3, 1, ",", false), QStringLiteral("Column 1,Column 2,Column 3"));
+    QCOMPARE(line("F", 2, 0, ";", false), QStringLiteral("F 0;F 1"));
+    QCOMPARE(line("Col", 2, 1, ",", true), QStringLiteral(R"("Col 1","Col 2")"));
+    QCOMPARE(line("a,b", 1, 1, ",", false), QStringLiteral(R"("a,b 1")"));
 }
 
 QTEST_GUILESS_MAIN(TestColumns)

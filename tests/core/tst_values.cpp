@@ -9,6 +9,7 @@
 
 #include <QTest>
 
+#include <cstdint>
 #include <limits>
 
 using testsupport::linesOf;
@@ -57,6 +58,7 @@ QString edited(const QString &function, const QString &value, const QString &arg
     if (function == QLatin1String("trim trailing"))
         return text(trimSpaces(v, TrimSide::Trailing));
     qFatal("unknown function");
+    return {};
 }
 
 ValueTarget targetOf(int columnCount, std::size_t firstRow = 0)

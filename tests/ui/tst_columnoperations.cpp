@@ -18,6 +18,7 @@
 #include "grid/gridcontroller.h"
 #include "settings/texthistory.h"
 #include "shell/mainformgridhost.h"
+#include "windows/errorform.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

@@ -127,7 +127,7 @@ ColumnOutcome addColumn(LineStore &lines, const AddColumnRequest &request, Opera
         const std::string_view line = lines.line(n);
         const std::size_t fields = counter.count(line);
         out.clear();
-        if (fields <= columns) {
+        if (fields <= columns || columns == 0) {
             out.append(line);
             for (std::size_t f = fields; f < columns; ++f)
                 out.append(sep);

@@ -2,6 +2,8 @@
 
 #include "common/operationcontext.h"
 
+#include <algorithm>
+
 QString faultyRowText(const LineStore &lines, std::size_t row)
 {
     return QStringLiteral("Row %1: ").arg(qulonglong(row + 1)) + lines.lineText(row);
