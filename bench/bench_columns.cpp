@@ -20,15 +20,51 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
+
+#include <sys/resource.h>
 
 namespace {
 
+// Wall time and processor time: the machine is shared, so the processor time of ours and of
+// the peer, side by side, is the steadier ratio when others are busy.
 struct Figure
 {
     double seconds = 1e30;
+    double cpu = 1e30;
     std::size_t changed = 0;
 };
+
+double processCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double childrenCpu()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The best of three runs of a peer command, its output discarded.
+Figure peer(const std::string &command)
+{
+    Figure figure;
+    for (int run = 0; run < 3; ++run) {
+        const double cpu0 = childrenCpu();
+        const double t0 = bench::now();
+        if (std::system((command + " > /dev/null").c_str()) != 0)
+            std::fprintf(stderr, "peer command failed: %s\n", command.c_str());
+        figure.seconds = std::min(figure.seconds, bench::now() - t0);
+        figure.cpu = std::min(figure.cpu, childrenCpu() - cpu0);
+    }
+    return figure;
+}
 
 // Best of three runs of op on fresh copies of the loaded lines (copies share the text).
 Figure measure(Document &document, const LineStore &pristine, const char *undoName,
@@ -39,10 +75,12 @@ Figure measure(Document &document, const LineStore &pristine, const char *undoNa
     for (int run = 0; run < 3; ++run) {
         document.lines() = pristine;
         PlainOperationContext context(prompter);
+        const double cpu0 = processCpu();
         const double t0 = bench::now();
         document.StoreListview(QString::fromLatin1(undoName));
         const std::size_t changed = op(document.lines(), context);
         figure.seconds = std::min(figure.seconds, bench::now() - t0);
+        figure.cpu = std::min(figure.cpu, processCpu() - cpu0);
         figure.changed = changed;
     }
     document.lines() = pristine;
@@ -61,9 +99,8 @@ int main(int argc, char *argv[])
     const std::string path = argv[1];
     const double size = bench::mb(bench::fileSize(path));
     bench::warmPageCache(path);
-    const double awkAppend = bench::timeCommand("awk '{print $0\",x\"}' " + bench::quoted(path));
-    const double awkField =
-        bench::timeCommand("awk -F, 'BEGIN{OFS=\",\"}{$2=\"X\"$2; print}' " + bench::quoted(path));
+    const Figure awkAppend = peer("awk '{print $0\",x\"}' " + bench::quoted(path));
+    const Figure awkField = peer("awk -F, 'BEGIN{OFS=\",\"}{$2=\"X\"$2; print}' " + bench::quoted(path));
 
     LoadedText text;
     if (readCsvFile(QString::fromStdString(path), 1, *CodePage::get(1252), text).status != LoadStatus::Ok) {
@@ -116,18 +153,22 @@ int main(int argc, char *argv[])
     const char *locale = std::getenv("LC_ALL");
     std::printf("file: %.0f MB, %zu lines, %d columns; awk peers in locale %s\n", size, pristine.size(), columns,
                 locale ? locale : "(unset)");
-    std::printf("awk '{print $0\",x\"}':      %8.3f s  %7.0f MB/s\n", awkAppend, size / awkAppend);
-    std::printf("add column:                %8.3f s  %7.0f MB/s  ratio to awk %.2f  (budget <= 1.5)\n",
-                add.seconds, size / add.seconds, add.seconds / awkAppend);
-    std::printf("awk -F, ... $2=\"X\"$2:      %8.3f s  %7.0f MB/s\n", awkField, size / awkField);
-    for (const auto &[name, figure] : {std::pair{"prefix column 2:          ", prefix},
-                                       std::pair{"leading zeros column 2:   ", zeros}})
-        std::printf("%s %8.3f s  %7.0f MB/s  ratio to awk %.2f  (budget >= 250 MB/s, < 1), %zu lines changed\n",
-                    name, figure.seconds, size / figure.seconds, figure.seconds / awkField, figure.changed);
-    std::printf("delete columns 2 and 4:    %8.3f s  %7.0f MB/s  (budget >= 250 MB/s)\n", remove.seconds,
-                size / remove.seconds);
-    std::printf("copy column 2 to 3:        %8.3f s  %7.0f MB/s  (budget >= 250 MB/s)\n", copy.seconds,
-                size / copy.seconds);
+    std::printf("(wall time and MB/s, then processor time; ratios to the peer by wall time and by processor "
+                "time)\n");
+    const auto line = [size](const char *name, const Figure &f, const Figure *awk, const char *budget) {
+        std::printf("%-26s %7.3f s %6.0f MB/s  cpu %7.3f s", name, f.seconds, size / f.seconds, f.cpu);
+        if (awk)
+            std::printf("  ratio to awk %.2f (cpu %.2f)", f.seconds / awk->seconds, f.cpu / awk->cpu);
+        std::printf("%s\n", budget);
+    };
+    line("awk '{print $0\",x\"}'", awkAppend, nullptr, "");
+    line("add column", add, &awkAppend, "  (budget <= 1.5)");
+    line("awk -F, ... $2=\"X\"$2", awkField, nullptr, "");
+    line("prefix column 2", prefix, &awkField, "  (budget >= 250 MB/s, < 1)");
+    line("leading zeros column 2", zeros, &awkField, "  (budget >= 250 MB/s, < 1)");
+    line("delete columns 2 and 4", remove, nullptr, "  (budget >= 250 MB/s)");
+    line("copy column 2 to 3", copy, nullptr, "  (budget >= 250 MB/s)");
+    std::printf("lines changed: prefix %zu, leading zeros %zu\n", prefix.changed, zeros.changed);
     std::printf("peak RSS: %.2f x file size after loading, %.2f x over the runs (lines, snapshot, new lines)\n",
                 double(loaded) / (size * 1e6), double(bench::peakRss()) / (size * 1e6));
     return 0;

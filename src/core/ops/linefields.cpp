@@ -1,5 +1,7 @@
 #include "linefields.h"
 
+#include "common/bytescan.h"
+
 #include <cstring>
 
 LineFields::LineFields(std::string_view separator)
@@ -94,6 +96,25 @@ void LineFields::splitQuoted(std::string_view line, char sep)
     bool inQuotes = false;
     std::size_t p = 0;
     while (p < size) {
+        // At the start of a field outside quotes: a field without a quote character is the
+        // stretch up to the next separator.
+        if (!inQuotes && !hasRun) {
+            const std::size_t found = findEither(line.substr(p), sep, quote);
+            const std::size_t stop = found == std::string_view::npos ? size : p + found;
+            if (stop == size) {
+                views_.emplace_back(base + p, stop - p);
+                return;
+            }
+            if (base[stop] == sep) {
+                views_.emplace_back(base + p, stop - p);
+                p = stop + 1;
+                if (p == size) {
+                    views_.emplace_back(); // the line ends with a separator
+                    return;
+                }
+                continue;
+            }
+        }
         const char c = base[p];
         if (c == quote) {
             if (inQuotes && p + 1 < size && base[p + 1] == quote) {
@@ -107,9 +128,15 @@ void LineFields::splitQuoted(std::string_view line, char sep)
             endField();
             ++p;
         } else {
+            // Inside quotes only a quote ends the stretch; outside, a quote or a separator.
             std::size_t q = p + 1;
-            while (q < size && base[q] != quote && (base[q] != sep || inQuotes))
-                ++q;
+            if (inQuotes) {
+                const void *next = std::memchr(base + q, quote, size - q);
+                q = next ? std::size_t(static_cast<const char *>(next) - base) : size;
+            } else {
+                while (q < size && base[q] != quote && base[q] != sep)
+                    ++q;
+            }
             take(p, q);
             p = q;
         }

@@ -107,6 +107,7 @@ void ColumnStructure::createControls()
 
     // The grid menu: "Add Column" and "Delete Selected Columns" (which uses the delete list).
     QMenu *gridMenu = form_.gridController().gridMenu();
+    gridMenu->addSeparator();
     AddColumn1 = gridMenu->addAction(QStringLiteral("Add Column"), this, &ColumnStructure::BtnAddColumnClick);
     AddColumn1->setObjectName(QStringLiteral("AddColumn1"));
     DeleteSelectedColumns1 = gridMenu->addAction(QStringLiteral("Delete Selected Columns"), this,
