@@ -38,15 +38,6 @@ std::size_t separatorOffset(std::string_view line, std::string_view separator, s
     return std::string_view::npos;
 }
 
-void checkLineLength(const std::string &line, std::size_t row)
-{
-    if (line.size() > kMaxLineBytes)
-        throw OperationFailure(
-            QStringLiteral("Row %1 would become longer than %2 bytes, more than a line can hold.")
-                .arg(qulonglong(row + 1))
-                .arg(qulonglong(kMaxLineBytes)));
-}
-
 } // namespace
 
 QString columnSeparatorRefusal(std::string_view separator)
@@ -94,18 +85,11 @@ ColumnOutcome addColumn(LineStore &lines, const AddColumnRequest &request, Opera
         running = *start;
     }
 
-    const std::size_t total = lines.size();
     LineStore result;
-    result.reserve(total);
+    result.reserve(lines.size());
     std::string numbered;
     std::string out;
-    for (std::size_t n = 0; n < total; ++n) {
-        if (context.stopRequested()) {
-            outcome.stopped = true;
-            return outcome;
-        }
-        context.progress(qint64(n), qint64(total));
-
+    outcome.stopped = !forEachStep(lines.size(), context, [&](std::size_t n) {
         std::string_view added;
         if (n == 0 && withCaption) {
             added = captionText;
@@ -139,9 +123,9 @@ ColumnOutcome addColumn(LineStore &lines, const AddColumnRequest &request, Opera
         }
         checkLineLength(out, n);
         result.append(out);
-    }
-    context.progress(qint64(total), qint64(total));
-    lines.swap(result);
+    });
+    if (!outcome.stopped)
+        lines.swap(result);
     return outcome;
 }
 
@@ -159,20 +143,7 @@ std::vector<int> keptColumns(int columnCount, std::span<const int> deleted)
 ColumnOutcome deleteColumns(LineStore &lines, std::span<const int> keep, std::string_view separator,
                             const WriteOptions &options, OperationContext &context)
 {
-    ColumnOutcome outcome;
-    LineFields fields(separator);
-    const std::size_t total = lines.size();
-    LineStore result;
-    result.reserve(total);
-    std::string out;
-    for (std::size_t n = 0; n < total; ++n) {
-        if (context.stopRequested()) {
-            outcome.stopped = true;
-            return outcome;
-        }
-        context.progress(qint64(n), qint64(total));
-        fields.split(lines.line(n));
-        out.clear();
+    const LineEdit edit = [&](std::size_t, const LineFields &fields, std::string &out) {
         bool first = true;
         for (const int k : keep) {
             if (k >= fields.count())
@@ -182,11 +153,9 @@ ColumnOutcome deleteColumns(LineStore &lines, std::span<const int> keep, std::st
             first = false;
             appendField(out, fields[k], separator, options);
         }
-        result.append(out);
-    }
-    context.progress(qint64(total), qint64(total));
-    lines.swap(result);
-    return outcome;
+        return LineVerdict{true, 0};
+    };
+    return ColumnOutcome{applyLineEdit(lines, separator, RowChoice::from(0), edit, context).stopped, 0};
 }
 
 // ---- Copy and Move Column ----

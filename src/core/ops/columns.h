@@ -56,8 +56,8 @@ ColumnOutcome addColumn(LineStore &lines, const AddColumnRequest &request, Opera
 // The columns that stay when the given ones (any order) go: ascending.
 std::vector<int> keptColumns(int columnCount, std::span<const int> deleted);
 // Every line becomes its fields at the keep positions (ascending), each through the writer;
-// a position the line lacks is left out, and fields past the last kept one go. The new lines
-// replace the old ones only when all are done.
+// a position the line lacks is left out, and fields past the last kept one go. After a Stop
+// the lines done so far stay changed (the caller's snapshot brings them back).
 ColumnOutcome deleteColumns(LineStore &lines, std::span<const int> keep, std::string_view separator,
                             const WriteOptions &options, OperationContext &context);
 

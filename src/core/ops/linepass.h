@@ -2,6 +2,7 @@
 
 #include "linefields.h"
 
+#include "common/operationcontext.h"
 #include "document/linestore.h"
 
 #include <cstddef>
@@ -11,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class OperationContext;
 
 // The longest line an operation writes. The line store and the splitter keep lengths and
 // offsets in 32 bits; an operation whose result would be longer fails with a message.
@@ -31,6 +30,21 @@ struct RowChoice
     static RowChoice from(std::size_t first) { return RowChoice{first, false, {}}; }
     static RowChoice only(std::vector<std::size_t> rows) { return RowChoice{0, true, std::move(rows)}; }
 };
+
+// The loop of every pass over lines: before each of count steps the Stop flag is tested and
+// the progress reported (which is where the window handles its events). False when stopped.
+template <class Step>
+bool forEachStep(std::size_t count, OperationContext &context, Step &&step)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        if (context.stopRequested())
+            return false;
+        context.progress(qint64(k), qint64(count));
+        step(k);
+    }
+    context.progress(qint64(count), qint64(count));
+    return true;
+}
 
 // What a line edit made of one line.
 struct LineVerdict
@@ -60,6 +74,10 @@ struct LinePassOutcome
 // before it stay changed (the caller's snapshot brings them back).
 LinePassOutcome applyLineEdit(LineStore &lines, std::string_view separator, const RowChoice &rows,
                               const LineEdit &edit, OperationContext &context);
+
+// Fails with an OperationFailure when a new line for line index row would be longer than
+// kMaxLineBytes.
+void checkLineLength(const std::string &line, std::size_t row);
 
 // "Row N: line" for line index row, as faulty records are listed.
 QString faultyRowText(const LineStore &lines, std::size_t row);

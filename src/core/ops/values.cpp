@@ -302,16 +302,9 @@ FieldWidthOutcome greatestFieldWidth(const LineStore &lines, std::string_view se
 {
     FieldWidthOutcome outcome;
     LineFields fields(separator);
-    const std::size_t total = lines.size();
-    for (std::size_t n = 0; n < total; ++n) {
-        if (context.stopRequested()) {
-            outcome.stopped = true;
-            return outcome;
-        }
-        context.progress(qint64(n), qint64(total));
+    outcome.stopped = !forEachStep(lines.size(), context, [&](std::size_t n) {
         fields.split(lines.line(n));
         outcome.width = std::max(outcome.width, characterCount(fields.fieldOrEmpty(column)));
-    }
-    context.progress(qint64(total), qint64(total));
+    });
     return outcome;
 }

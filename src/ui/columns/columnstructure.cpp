@@ -324,7 +324,9 @@ void ColumnStructure::BtnCopyColumnClick()
     Document &document = form_.document();
     const WriteOptions options = writeOptions();
     const int columns = gridColumns();
+    // The lists start afresh, as after the other structure commands.
     form_.runOperation(OperationRequest(QStringLiteral(" copying column ... "), QStringLiteral("Stopped by User"))
+                           .columnsMayChange()
                            .undoName(QStringLiteral("Copy Column")),
                        [&](WindowOperation &operation) {
                            copyColumn(document.lines(), source, target, columns, document.separatorUtf8(),
