@@ -103,7 +103,8 @@ int main(int argc, char *argv[])
     const Figure awkField = peer("awk -F, 'BEGIN{OFS=\",\"}{$2=\"X\"$2; print}' " + bench::quoted(path));
 
     LoadedText text;
-    if (readCsvFile(QString::fromStdString(path), 1, *CodePage::get(1252), text).status != LoadStatus::Ok) {
+    if (readCsvFile(QString::fromStdString(path), 1, *CodePage::get(1252), text).status !=
+        LoadStatus::Ok) {
         std::fprintf(stderr, "load failed\n");
         return 1;
     }
@@ -125,36 +126,41 @@ int main(int argc, char *argv[])
     target.columnCount = columns;
     target.rows = RowChoice::from(0);
 
-    const Figure add = measure(document, pristine, "Add Column", [&](LineStore &lines, OperationContext &c) {
-        AddColumnRequest request;
-        request.separator = sep;
-        request.columnCount = columns;
-        request.value = QStringLiteral("x");
-        addColumn(lines, request, c);
-        return lines.size();
-    });
-    const Figure prefix = measure(document, pristine, "Add Prefix", [&](LineStore &lines, OperationContext &c) {
-        return addPrefixSuffix(lines, target, 1, "X", {}, c).linesChanged;
-    });
+    const Figure add =
+        measure(document, pristine, "Add Column", [&](LineStore &lines, OperationContext &c) {
+            AddColumnRequest request;
+            request.separator = sep;
+            request.columnCount = columns;
+            request.value = QStringLiteral("x");
+            addColumn(lines, request, c);
+            return lines.size();
+        });
+    const Figure prefix =
+        measure(document, pristine, "Add Prefix", [&](LineStore &lines, OperationContext &c) {
+            return addPrefixSuffix(lines, target, 1, "X", {}, c).linesChanged;
+        });
     const Figure zeros =
         measure(document, pristine, "Add Leading Zeros", [&](LineStore &lines, OperationContext &c) {
             return addLeadingZerosIn(lines, target, ColumnSet{false, {1}}, 12, c).linesChanged;
         });
     const std::vector<int> keep = keptColumns(columns, std::vector<int>{1, 3});
-    const Figure remove = measure(document, pristine, "Delete Columns", [&](LineStore &lines, OperationContext &c) {
-        deleteColumns(lines, keep, sep, WriteOptions{}, c);
-        return lines.size();
-    });
-    const Figure copy = measure(document, pristine, "Copy Column", [&](LineStore &lines, OperationContext &c) {
-        copyColumn(lines, 1, 2, columns, sep, WriteOptions{}, c);
-        return lines.size();
-    });
+    const Figure remove =
+        measure(document, pristine, "Delete Columns", [&](LineStore &lines, OperationContext &c) {
+            deleteColumns(lines, keep, sep, WriteOptions{}, c);
+            return lines.size();
+        });
+    const Figure copy =
+        measure(document, pristine, "Copy Column", [&](LineStore &lines, OperationContext &c) {
+            copyColumn(lines, 1, 2, columns, sep, WriteOptions{}, c);
+            return lines.size();
+        });
 
     const char *locale = std::getenv("LC_ALL");
-    std::printf("file: %.0f MB, %zu lines, %d columns; awk peers in locale %s\n", size, pristine.size(), columns,
-                locale ? locale : "(unset)");
-    std::printf("(wall time and MB/s, then processor time; ratios to the peer by wall time and by processor "
-                "time)\n");
+    std::printf("file: %.0f MB, %zu lines, %d columns; awk peers in locale %s\n", size, pristine.size(),
+                columns, locale ? locale : "(unset)");
+    std::printf(
+        "(wall time and MB/s, then processor time; ratios to the peer by wall time and by processor "
+        "time)\n");
     const auto line = [size](const char *name, const Figure &f, const Figure *awk, const char *budget) {
         std::printf("%-26s %7.3f s %6.0f MB/s  cpu %7.3f s", name, f.seconds, size / f.seconds, f.cpu);
         if (awk)
@@ -169,7 +175,8 @@ int main(int argc, char *argv[])
     line("delete columns 2 and 4", remove, nullptr, "  (budget >= 250 MB/s)");
     line("copy column 2 to 3", copy, nullptr, "  (budget >= 250 MB/s)");
     std::printf("lines changed: prefix %zu, leading zeros %zu\n", prefix.changed, zeros.changed);
-    std::printf("peak RSS: %.2f x file size after loading, %.2f x over the runs (lines, snapshot, new lines)\n",
-                double(loaded) / (size * 1e6), double(bench::peakRss()) / (size * 1e6));
+    std::printf(
+        "peak RSS: %.2f x file size after loading, %.2f x over the runs (lines, snapshot, new lines)\n",
+        double(loaded) / (size * 1e6), double(bench::peakRss()) / (size * 1e6));
     return 0;
 }

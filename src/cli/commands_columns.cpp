@@ -102,7 +102,8 @@ public:
         if (listed)
             return RowChoice::only(std::vector<std::size_t>(listed->begin(), listed->end()));
         const int first = args_.intValue(QStringLiteral("--from-row"), 1, 1, 1000000000);
-        return RowChoice::from(std::size_t(first - 1) + (args_.flag(QStringLiteral("--header")) && first == 1));
+        return RowChoice::from(std::size_t(first - 1) +
+                               (args_.flag(QStringLiteral("--header")) && first == 1));
     }
 
     // OUT: the lines written back, then the records the operation reported.
@@ -192,7 +193,8 @@ int insertCaptionsCommand(const QStringList &argv, CliContext &context)
     ColumnRun run(argv, {opt("--prefix"), opt("--colstart")}, {}, 2, context);
     const QString prefix = run.args().value(opt("--prefix")).value_or(QStringLiteral("Column"));
     const int colstart = run.args().intValue(opt("--colstart"), 1, 0, 1);
-    run.lines().insert(0, captionLine(prefix, run.columnCount(), colstart, run.separator(), run.options()));
+    run.lines().insert(0,
+                       captionLine(prefix, run.columnCount(), colstart, run.separator(), run.options()));
     return run.finish();
 }
 
@@ -200,7 +202,8 @@ int insertCaptionsCommand(const QStringList &argv, CliContext &context)
 
 int affixCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv, {opt("--col"), opt("--prefix"), opt("--suffix"), opt("--rows"), opt("--from-row")},
+    ColumnRun run(argv,
+                  {opt("--col"), opt("--prefix"), opt("--suffix"), opt("--rows"), opt("--from-row")},
                   {opt("--header")}, 2, context);
     const int column = run.column(opt("--col"));
     const auto prefix = run.args().value(opt("--prefix"));
@@ -295,7 +298,8 @@ int fieldWidthCommand(const QStringList &argv, CliContext &context)
 {
     ColumnRun run(argv, {opt("--col")}, {}, 1, context);
     const int column = run.column(opt("--col"));
-    printLine(QString::number(greatestFieldWidth(run.lines(), run.separator(), column, run.operation()).width));
+    printLine(QString::number(
+        greatestFieldWidth(run.lines(), run.separator(), column, run.operation()).width));
     return ExitOk;
 }
 
@@ -306,21 +310,23 @@ const RegisterCommand commandsOfColumns[] = {
     {QStringLiteral("add-column"),
      QStringLiteral("add-column IN OUT [--value V] [--caption C] [--increment N]") + kCommon + kWriter,
      addColumnCommand},
-    {QStringLiteral("delete-columns"), QStringLiteral("delete-columns IN OUT --cols LIST") + kCommon + kWriter,
-     deleteColumnsCommand},
-    {QStringLiteral("copy-column"), QStringLiteral("copy-column IN OUT --from S --to T") + kCommon + kWriter,
-     copyColumnCommand},
-    {QStringLiteral("move-column"), QStringLiteral("move-column IN OUT --from S --to T") + kCommon + kWriter,
-     moveColumnCommand},
+    {QStringLiteral("delete-columns"),
+     QStringLiteral("delete-columns IN OUT --cols LIST") + kCommon + kWriter, deleteColumnsCommand},
+    {QStringLiteral("copy-column"),
+     QStringLiteral("copy-column IN OUT --from S --to T") + kCommon + kWriter, copyColumnCommand},
+    {QStringLiteral("move-column"),
+     QStringLiteral("move-column IN OUT --from S --to T") + kCommon + kWriter, moveColumnCommand},
     {QStringLiteral("insert-captions"),
      QStringLiteral("insert-captions IN OUT [--prefix TEXT] [--colstart 0|1]") + kCommon + kWriter,
      insertCaptionsCommand},
     {QStringLiteral("affix"),
-     QStringLiteral("affix IN OUT --col C [--prefix P] [--suffix S] [--header] [--rows LIST | --from-row R]") +
+     QStringLiteral(
+         "affix IN OUT --col C [--prefix P] [--suffix S] [--header] [--rows LIST | --from-row R]") +
          kCommon + kWriter,
      affixCommand},
     {QStringLiteral("insert-chars"),
-     QStringLiteral("insert-chars IN OUT --col C --value V --pos P [--header] [--rows LIST | --from-row R]") +
+     QStringLiteral(
+         "insert-chars IN OUT --col C --value V --pos P [--header] [--rows LIST | --from-row R]") +
          kCommon + kWriter,
      insertCharsCommand},
     {QStringLiteral("move-sign"),
@@ -333,11 +339,13 @@ const RegisterCommand commandsOfColumns[] = {
      QStringLiteral("add-zeros IN OUT --width W (--cols LIST | --all) [--header]") + kCommon + kWriter,
      addZerosCommand},
     {QStringLiteral("delete-zeros"),
-     QStringLiteral("delete-zeros IN OUT (--cols LIST | --all)") + kCommon + kWriter, deleteZerosCommand},
+     QStringLiteral("delete-zeros IN OUT (--cols LIST | --all)") + kCommon + kWriter,
+     deleteZerosCommand},
     {QStringLiteral("trim-spaces"),
      QStringLiteral("trim-spaces IN OUT [--side both|leading|trailing]") + kCommon + kWriter,
      trimSpacesCommand},
-    {QStringLiteral("field-width"), QStringLiteral("field-width IN --col C") + kCommon, fieldWidthCommand},
+    {QStringLiteral("field-width"), QStringLiteral("field-width IN --col C") + kCommon,
+     fieldWidthCommand},
 };
 
 } // namespace

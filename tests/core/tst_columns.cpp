@@ -84,31 +84,33 @@ void TestColumns::addColumn_data()
 
     const QStringList header{"a,b", "1,2", "3,4"};
     QTest::newRow("caption and running number")
-        << header << 2 << "0" << "Total" << 1 << false << QStringList{"a,b,Total", "1,2,1", "3,4,2"};
+        << header << 2 << "0"
+        << "Total" << 1 << false << QStringList{"a,b,Total", "1,2,1", "3,4,2"};
     QTest::newRow("running number without caption")
-        << header << 2 << "10" << "" << 5 << false << QStringList{"a,b,15", "1,2,20", "3,4,25"};
-    QTest::newRow("counting down") << header << 2 << "-1" << "" << -2 << false
-                                   << QStringList{"a,b,-3", "1,2,-5", "3,4,-7"};
-    QTest::newRow("constant value") << header << 2 << "x" << "" << 0 << false
-                                    << QStringList{"a,b,x", "1,2,x", "3,4,x"};
-    QTest::newRow("empty value and caption") << header << 2 << "" << "" << 0 << false
-                                             << QStringList{"a,b,", "1,2,", "3,4,"};
-    QTest::newRow("empty value stays empty in quote mode")
-        << QStringList{"a"} << 1 << "" << "" << 0 << true << QStringList{"a,"};
-    QTest::newRow("value holding the separator") << QStringList{"a"} << 1 << "x,y" << "" << 0 << false
-                                                 << QStringList{R"(a,"x,y")"};
-    QTest::newRow("quote mode") << QStringList{"a", "b"} << 1 << "7" << "N" << 0 << true
-                                << QStringList{R"(a,"N")", R"(b,"7")"};
+        << header << 2 << "10"
+        << "" << 5 << false << QStringList{"a,b,15", "1,2,20", "3,4,25"};
+    QTest::newRow("counting down") << header << 2 << "-1"
+                                   << "" << -2 << false << QStringList{"a,b,-3", "1,2,-5", "3,4,-7"};
+    QTest::newRow("constant value") << header << 2 << "x"
+                                    << "" << 0 << false << QStringList{"a,b,x", "1,2,x", "3,4,x"};
+    QTest::newRow("empty value and caption") << header << 2 << ""
+                                             << "" << 0 << false << QStringList{"a,b,", "1,2,", "3,4,"};
+    QTest::newRow("empty value stays empty in quote mode") << QStringList{"a"} << 1 << ""
+                                                           << "" << 0 << true << QStringList{"a,"};
+    QTest::newRow("value holding the separator") << QStringList{"a"} << 1 << "x,y"
+                                                 << "" << 0 << false << QStringList{R"(a,"x,y")"};
+    QTest::newRow("quote mode") << QStringList{"a", "b"} << 1 << "7"
+                                << "N" << 0 << true << QStringList{R"(a,"N")", R"(b,"7")"};
     // A short line is padded first, so the value lands in the new column.
-    QTest::newRow("short line padded") << QStringList{"a,b,c", "a", ""} << 3 << "V" << "" << 0 << false
-                                       << QStringList{"a,b,c,V", "a,,,V", ",,,V"};
+    QTest::newRow("short line padded") << QStringList{"a,b,c", "a", ""} << 3 << "V"
+                                       << "" << 0 << false << QStringList{"a,b,c,V", "a,,,V", ",,,V"};
     // Fields past the grid's columns follow the new column; the line keeps its bytes.
-    QTest::newRow("long line") << QStringList{"a,b", R"("x,y", b ,c,d)"} << 2 << "V" << "" << 0 << false
-                               << QStringList{"a,b,V", R"("x,y", b ,V,c,d)"};
-    QTest::newRow("line bytes kept") << QStringList{R"(" a ";b)"} << 2 << "V" << "" << 0 << false
-                                     << QStringList{R"(" a ";b,,V)"};
-    QTest::newRow("two-byte separator") << QStringList{"a§b", "c"} << 2 << "V" << "H" << 0 << false
-                                        << QStringList{"a§b§H", "c§§V"};
+    QTest::newRow("long line") << QStringList{"a,b", R"("x,y", b ,c,d)"} << 2 << "V"
+                               << "" << 0 << false << QStringList{"a,b,V", R"("x,y", b ,V,c,d)"};
+    QTest::newRow("line bytes kept") << QStringList{R"(" a ";b)"} << 2 << "V"
+                                     << "" << 0 << false << QStringList{R"(" a ";b,,V)"};
+    QTest::newRow("two-byte separator") << QStringList{"a§b", "c"} << 2 << "V"
+                                        << "H" << 0 << false << QStringList{"a§b§H", "c§§V"};
 }
 
 void TestColumns::addColumn()
@@ -156,7 +158,8 @@ void TestColumns::runningNumberOverflowFails()
             ::addColumn(store, request, context);
             QFAIL("no failure");
         } catch (const OperationFailure &failure) {
-            QVERIFY2(failure.message().startsWith(QLatin1String("Row 2: ")), qPrintable(failure.message()));
+            QVERIFY2(failure.message().startsWith(QLatin1String("Row 2: ")),
+                     qPrintable(failure.message()));
         }
         // The new lines never replaced the old ones.
         QCOMPARE(linesOf(store), lines);
@@ -185,9 +188,8 @@ void TestColumns::deleteColumns_data()
     QTest::addColumn<QList<int>>("deleted");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("second and fourth of five")
-        << QStringList{"1,2,3,4,5", "a,b,c,d,e,f,g", "x,y"} << 5 << QList<int>{3, 1}
-        << QStringList{"1,3,5", "a,c,e", "x"};
+    QTest::newRow("second and fourth of five") << QStringList{"1,2,3,4,5", "a,b,c,d,e,f,g", "x,y"} << 5
+                                               << QList<int>{3, 1} << QStringList{"1,3,5", "a,c,e", "x"};
     QTest::newRow("values rewritten") << QStringList{R"("x,y", b ,"say ""hi""")"} << 3 << QList<int>{1}
                                       << QStringList{R"("x,y","say ""hi""")"};
     QTest::newRow("first column") << QStringList{"nr,a", "1,b"} << 2 << QList<int>{0}
@@ -229,8 +231,8 @@ void TestColumns::copyColumn_data()
     // Fields past the grid's columns are kept.
     QTest::newRow("long line") << QStringList{"a,b,c,d,e"} << 2 << 0 << QStringList{"c,b,c,d,e"}
                                << QStringList{};
-    QTest::newRow("same value keeps the bytes") << QStringList{R"("a",a, c )"} << 0 << 1
-                                                << QStringList{R"("a",a, c )"} << QStringList{};
+    QTest::newRow("same value keeps the bytes")
+        << QStringList{R"("a",a, c )"} << 0 << 1 << QStringList{R"("a",a, c )"} << QStringList{};
 }
 
 void TestColumns::copyColumn()
@@ -280,8 +282,10 @@ void TestColumns::moveColumn_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("errors");
 
-    QTest::newRow("4 to 1") << QStringList{"a,b,c,d"} << 3 << 0 << QStringList{"d,a,b,c"} << QStringList{};
-    QTest::newRow("1 to 3") << QStringList{"a,b,c,d"} << 0 << 2 << QStringList{"b,c,a,d"} << QStringList{};
+    QTest::newRow("4 to 1") << QStringList{"a,b,c,d"} << 3 << 0 << QStringList{"d,a,b,c"}
+                            << QStringList{};
+    QTest::newRow("1 to 3") << QStringList{"a,b,c,d"} << 0 << 2 << QStringList{"b,c,a,d"}
+                            << QStringList{};
     // A short line gets an empty field where it has none; its values keep their columns.
     QTest::newRow("short line") << QStringList{"a,b,c,d", "a,b"} << 3 << 0
                                 << QStringList{"d,a,b,c", ",a,b,"}
@@ -301,7 +305,8 @@ void TestColumns::moveColumn()
     LineStore store = storeOf(lines);
     ScriptedPrompter prompter;
     PlainOperationContext context(prompter);
-    const ColumnOrderOutcome outcome = ::moveColumn(store, source, target, 4, ",", WriteOptions{}, context);
+    const ColumnOrderOutcome outcome =
+        ::moveColumn(store, source, target, 4, ",", WriteOptions{}, context);
     QVERIFY(!outcome.stopped);
     QCOMPARE(linesOf(store), expected);
     QCOMPARE(context.errors, errors);
@@ -309,7 +314,8 @@ void TestColumns::moveColumn()
 
 void TestColumns::captionLine()
 {
-    const auto line = [](const char *prefix, int columns, int colstart, const char *separator, bool quoteAll) {
+    const auto line = [](const char *prefix, int columns, int colstart, const char *separator,
+                         bool quoteAll) {
         WriteOptions options;
         options.dq = quoteAll;
         return QString::fromStdString(

@@ -103,14 +103,22 @@ void TestValues::characters_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
 
-    QTest::newRow("ascii") << "abcdef" << 2 << 6 << "ab" << "ef";
-    QTest::newRow("two-byte letters") << "Zürich" << 2 << 6 << "Zü" << "ch";
-    QTest::newRow("cut after ü") << "Zürich" << 5 << 6 << "Züric" << "ürich";
-    QTest::newRow("outside the basic plane") << "a😀b" << 2 << 3 << "a😀" << "😀b";
-    QTest::newRow("n past the end") << "ab" << 5 << 2 << "ab" << "ab";
-    QTest::newRow("n zero") << "ab" << 0 << 2 << "" << "";
-    QTest::newRow("n negative") << "ab" << -3 << 2 << "" << "";
-    QTest::newRow("empty") << "" << 1 << 0 << "" << "";
+    QTest::newRow("ascii") << "abcdef" << 2 << 6 << "ab"
+                           << "ef";
+    QTest::newRow("two-byte letters") << "Zürich" << 2 << 6 << "Zü"
+                                      << "ch";
+    QTest::newRow("cut after ü") << "Zürich" << 5 << 6 << "Züric"
+                                 << "ürich";
+    QTest::newRow("outside the basic plane") << "a😀b" << 2 << 3 << "a😀"
+                                             << "😀b";
+    QTest::newRow("n past the end") << "ab" << 5 << 2 << "ab"
+                                    << "ab";
+    QTest::newRow("n zero") << "ab" << 0 << 2 << ""
+                            << "";
+    QTest::newRow("n negative") << "ab" << -3 << 2 << ""
+                                << "";
+    QTest::newRow("empty") << "" << 1 << 0 << ""
+                           << "";
 }
 
 void TestValues::characters()
@@ -134,58 +142,142 @@ void TestValues::valueFunctions_data()
     QTest::addColumn<qint64>("number");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("prefix") << "prefix" << "12" << "X-" << qint64(0) << "X-12";
-    QTest::newRow("suffix") << "suffix" << "12" << "€" << qint64(0) << "12€";
+    QTest::newRow("prefix") << "prefix"
+                            << "12"
+                            << "X-" << qint64(0) << "X-12";
+    QTest::newRow("suffix") << "suffix"
+                            << "12"
+                            << "€" << qint64(0) << "12€";
 
     // Insert: position 1 or less in front, one past the end or more appends.
-    QTest::newRow("insert at 0") << "insert" << "abc" << "X" << qint64(0) << "Xabc";
-    QTest::newRow("insert at 1") << "insert" << "abc" << "X" << qint64(1) << "Xabc";
-    QTest::newRow("insert at 2") << "insert" << "abc" << "X" << qint64(2) << "aXbc";
-    QTest::newRow("insert at L+1") << "insert" << "abc" << "X" << qint64(4) << "abcX";
-    QTest::newRow("insert at L+5") << "insert" << "abc" << "X" << qint64(8) << "abcX";
-    QTest::newRow("insert counts characters") << "insert" << "Zürich" << "-" << qint64(3) << "Zü-rich";
-    QTest::newRow("insert after emoji") << "insert" << "a😀b" << "-" << qint64(3) << "a😀-b";
-    QTest::newRow("insert into empty") << "insert" << "" << "X" << qint64(3) << "X";
+    QTest::newRow("insert at 0") << "insert"
+                                 << "abc"
+                                 << "X" << qint64(0) << "Xabc";
+    QTest::newRow("insert at 1") << "insert"
+                                 << "abc"
+                                 << "X" << qint64(1) << "Xabc";
+    QTest::newRow("insert at 2") << "insert"
+                                 << "abc"
+                                 << "X" << qint64(2) << "aXbc";
+    QTest::newRow("insert at L+1") << "insert"
+                                   << "abc"
+                                   << "X" << qint64(4) << "abcX";
+    QTest::newRow("insert at L+5") << "insert"
+                                   << "abc"
+                                   << "X" << qint64(8) << "abcX";
+    QTest::newRow("insert counts characters") << "insert"
+                                              << "Zürich"
+                                              << "-" << qint64(3) << "Zü-rich";
+    QTest::newRow("insert after emoji") << "insert"
+                                        << "a😀b"
+                                        << "-" << qint64(3) << "a😀-b";
+    QTest::newRow("insert into empty") << "insert"
+                                       << ""
+                                       << "X" << qint64(3) << "X";
 
-    QTest::newRow("sign to back, one space") << "sign to back" << "-12" << "" << qint64(1) << "12 -";
-    QTest::newRow("sign to back, no sign in front") << "sign to back" << "12-" << "" << qint64(1) << "12-";
-    QTest::newRow("sign to back, blanks and inner spaces")
-        << "sign to back" << " + 1 234 " << "" << qint64(2) << "1234  +";
-    QTest::newRow("sign to back, negative gap") << "sign to back" << "-5" << "" << qint64(-3) << "5-";
-    QTest::newRow("sign to front") << "sign to front" << "12-" << "" << qint64(0) << "-12";
-    QTest::newRow("sign to front, gap") << "sign to front" << "7,5+" << "" << qint64(1) << "+ 7,5";
-    QTest::newRow("sign to front, no sign at the end") << "sign to front" << "-12" << "" << qint64(0) << "-12";
-    QTest::newRow("sign alone") << "sign to back" << "-" << "" << qint64(1) << " -";
+    QTest::newRow("sign to back, one space") << "sign to back"
+                                             << "-12"
+                                             << "" << qint64(1) << "12 -";
+    QTest::newRow("sign to back, no sign in front") << "sign to back"
+                                                    << "12-"
+                                                    << "" << qint64(1) << "12-";
+    QTest::newRow("sign to back, blanks and inner spaces") << "sign to back"
+                                                           << " + 1 234 "
+                                                           << "" << qint64(2) << "1234  +";
+    QTest::newRow("sign to back, negative gap") << "sign to back"
+                                                << "-5"
+                                                << "" << qint64(-3) << "5-";
+    QTest::newRow("sign to front") << "sign to front"
+                                   << "12-"
+                                   << "" << qint64(0) << "-12";
+    QTest::newRow("sign to front, gap") << "sign to front"
+                                        << "7,5+"
+                                        << "" << qint64(1) << "+ 7,5";
+    QTest::newRow("sign to front, no sign at the end") << "sign to front"
+                                                       << "-12"
+                                                       << "" << qint64(0) << "-12";
+    QTest::newRow("sign alone") << "sign to back"
+                                << "-"
+                                << "" << qint64(1) << " -";
     // A value with nothing to look at keeps what it has.
-    QTest::newRow("sign of empty") << "sign to back" << "" << "" << qint64(1) << "";
-    QTest::newRow("sign of blanks") << "sign to front" << "   " << "" << qint64(1) << "   ";
+    QTest::newRow("sign of empty") << "sign to back"
+                                   << ""
+                                   << "" << qint64(1) << "";
+    QTest::newRow("sign of blanks") << "sign to front"
+                                    << "   "
+                                    << "" << qint64(1) << "   ";
 
-    QTest::newRow("delete first 3 of 2") << "delete first" << "ab" << "" << qint64(3) << "";
-    QTest::newRow("delete first 2") << "delete first" << "abcdef" << "" << qint64(2) << "cdef";
-    QTest::newRow("delete last 2") << "delete last" << "abcdef" << "" << qint64(2) << "abcd";
-    QTest::newRow("delete none") << "delete last" << "abc" << "" << qint64(0) << "abc";
-    QTest::newRow("delete negative") << "delete first" << "abc" << "" << qint64(-2) << "abc";
-    QTest::newRow("delete first of Zürich") << "delete first" << "Zürich" << "" << qint64(2) << "rich";
-    QTest::newRow("delete last of Zürich") << "delete last" << "Zürich" << "" << qint64(5) << "Z";
+    QTest::newRow("delete first 3 of 2") << "delete first"
+                                         << "ab"
+                                         << "" << qint64(3) << "";
+    QTest::newRow("delete first 2") << "delete first"
+                                    << "abcdef"
+                                    << "" << qint64(2) << "cdef";
+    QTest::newRow("delete last 2") << "delete last"
+                                   << "abcdef"
+                                   << "" << qint64(2) << "abcd";
+    QTest::newRow("delete none") << "delete last"
+                                 << "abc"
+                                 << "" << qint64(0) << "abc";
+    QTest::newRow("delete negative") << "delete first"
+                                     << "abc"
+                                     << "" << qint64(-2) << "abc";
+    QTest::newRow("delete first of Zürich") << "delete first"
+                                            << "Zürich"
+                                            << "" << qint64(2) << "rich";
+    QTest::newRow("delete last of Zürich") << "delete last"
+                                           << "Zürich"
+                                           << "" << qint64(5) << "Z";
 
-    QTest::newRow("zeros to width 5") << "add zeros" << "123" << "" << qint64(5) << "00123";
-    QTest::newRow("zeros, already wider") << "add zeros" << "123456" << "" << qint64(5) << "123456";
-    QTest::newRow("zeros for empty") << "add zeros" << "" << "" << qint64(5) << "00000";
-    QTest::newRow("zeros count characters") << "add zeros" << "ü" << "" << qint64(3) << "00ü";
-    QTest::newRow("zeros, width 0") << "add zeros" << "7" << "" << qint64(0) << "7";
-    QTest::newRow("zeros, negative width") << "add zeros" << "7" << "" << qint64(-4) << "7";
+    QTest::newRow("zeros to width 5") << "add zeros"
+                                      << "123"
+                                      << "" << qint64(5) << "00123";
+    QTest::newRow("zeros, already wider") << "add zeros"
+                                          << "123456"
+                                          << "" << qint64(5) << "123456";
+    QTest::newRow("zeros for empty") << "add zeros"
+                                     << ""
+                                     << "" << qint64(5) << "00000";
+    QTest::newRow("zeros count characters") << "add zeros"
+                                            << "ü"
+                                            << "" << qint64(3) << "00ü";
+    QTest::newRow("zeros, width 0") << "add zeros"
+                                    << "7"
+                                    << "" << qint64(0) << "7";
+    QTest::newRow("zeros, negative width") << "add zeros"
+                                           << "7"
+                                           << "" << qint64(-4) << "7";
 
-    QTest::newRow("delete zeros, all zero") << "delete zeros" << "000" << "" << qint64(0) << "";
-    QTest::newRow("delete zeros, decimal") << "delete zeros" << "0.50" << "" << qint64(0) << ".50";
-    QTest::newRow("delete zeros, sign first") << "delete zeros" << "-007" << "" << qint64(0) << "-007";
-    QTest::newRow("delete zeros, inner zero stays") << "delete zeros" << "00a0" << "" << qint64(0) << "a0";
-    QTest::newRow("delete zeros, empty") << "delete zeros" << "" << "" << qint64(0) << "";
+    QTest::newRow("delete zeros, all zero") << "delete zeros"
+                                            << "000"
+                                            << "" << qint64(0) << "";
+    QTest::newRow("delete zeros, decimal") << "delete zeros"
+                                           << "0.50"
+                                           << "" << qint64(0) << ".50";
+    QTest::newRow("delete zeros, sign first") << "delete zeros"
+                                              << "-007"
+                                              << "" << qint64(0) << "-007";
+    QTest::newRow("delete zeros, inner zero stays") << "delete zeros"
+                                                    << "00a0"
+                                                    << "" << qint64(0) << "a0";
+    QTest::newRow("delete zeros, empty") << "delete zeros"
+                                         << ""
+                                         << "" << qint64(0) << "";
 
-    QTest::newRow("trim both") << "trim both" << " a b \t" << "" << qint64(0) << "a b";
-    QTest::newRow("trim leading") << "trim leading" << " a b " << "" << qint64(0) << "a b ";
-    QTest::newRow("trim trailing") << "trim trailing" << " a b " << "" << qint64(0) << " a b";
-    QTest::newRow("trim control characters") << "trim both" << QString("\x01 x\x1f") << "" << qint64(0) << "x";
-    QTest::newRow("trim keeps no-break space") << "trim both" << "\u00a0x" << "" << qint64(0) << "\u00a0x";
+    QTest::newRow("trim both") << "trim both"
+                               << " a b \t"
+                               << "" << qint64(0) << "a b";
+    QTest::newRow("trim leading") << "trim leading"
+                                  << " a b "
+                                  << "" << qint64(0) << "a b ";
+    QTest::newRow("trim trailing") << "trim trailing"
+                                   << " a b "
+                                   << "" << qint64(0) << " a b";
+    QTest::newRow("trim control characters")
+        << "trim both" << QString("\x01 x\x1f") << "" << qint64(0) << "x";
+    QTest::newRow("trim keeps no-break space") << "trim both"
+                                               << "\u00a0x"
+                                               << "" << qint64(0) << "\u00a0x";
 }
 
 void TestValues::valueFunctions()
@@ -225,13 +317,17 @@ void TestValues::lineFieldsSplitAsTheSplitter_data()
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("line");
 
-    for (const char *line : {"", "a", "a,b,", ",", "\"a,b\",c", "\"a\"\"b\",c", "ab\"c,d\"e,f", "\"abc,def",
-                             " a , b ", "x,\"\",y"})
+    for (const char *line : {"", "a", "a,b,", ",", "\"a,b\",c", "\"a\"\"b\",c", "ab\"c,d\"e,f",
+                             "\"abc,def", " a , b ", "x,\"\",y"})
         QTest::addRow("comma: %s", line) << "," << QString::fromUtf8(line);
-    QTest::newRow("two-byte separator") << "§" << "a§b§\"c§d\"§";
-    QTest::newRow("tab") << "\t" << "a\tb\t";
-    QTest::newRow("no usable separator") << "||" << "a||b";
-    QTest::newRow("empty separator") << "" << "a,b";
+    QTest::newRow("two-byte separator") << "§"
+                                        << "a§b§\"c§d\"§";
+    QTest::newRow("tab") << "\t"
+                         << "a\tb\t";
+    QTest::newRow("no usable separator") << "||"
+                                         << "a||b";
+    QTest::newRow("empty separator") << ""
+                                     << "a,b";
 }
 
 void TestValues::lineFieldsSplitAsTheSplitter()
@@ -297,35 +393,36 @@ void TestValues::oneColumnMembers_data()
     QTest::newRow("prefix, caption line left alone")
         << "prefix X" << header << 1 << 1 << QList<int>{} << false
         << QStringList{"name,city", "Ann,XOslo", "Bob,XRome"} << QStringList{};
-    QTest::newRow("prefix, every line") << "prefix X" << header << 0 << 0 << QList<int>{} << false
-                                        << QStringList{"Xname,city", "XAnn,Oslo", "XBob,Rome"}
-                                        << QStringList{};
-    QTest::newRow("prefix, selected rows") << "prefix X" << header << 0 << 0 << QList<int>{0, 2} << false
-                                           << QStringList{"Xname,city", "Ann,Oslo", "XBob,Rome"}
-                                           << QStringList{};
+    QTest::newRow("prefix, every line")
+        << "prefix X" << header << 0 << 0 << QList<int>{} << false
+        << QStringList{"Xname,city", "XAnn,Oslo", "XBob,Rome"} << QStringList{};
+    QTest::newRow("prefix, selected rows")
+        << "prefix X" << header << 0 << 0 << QList<int>{0, 2} << false
+        << QStringList{"Xname,city", "Ann,Oslo", "XBob,Rome"} << QStringList{};
     // A quoted value holding the separator is written back quoted; the line's other values
     // go through the writer too (trimmed here).
-    QTest::newRow("quoted separator") << "suffix ;x" << QStringList{R"("Smith, J", Paris )"} << 0 << 0
-                                      << QList<int>{} << false << QStringList{R"("Smith, J;x",Paris)"}
-                                      << QStringList{};
+    QTest::newRow("quoted separator")
+        << "suffix ;x" << QStringList{R"("Smith, J", Paris )"} << 0 << 0 << QList<int>{} << false
+        << QStringList{R"("Smith, J;x",Paris)"} << QStringList{};
     QTest::newRow("suffix makes a quote") << "suffix \"" << QStringList{"a,b"} << 1 << 0 << QList<int>{}
                                           << false << QStringList{R"(a,"b""")"} << QStringList{};
     QTest::newRow("quote mode") << "prefix X" << QStringList{"a,1"} << 1 << 0 << QList<int>{} << true
                                 << QStringList{R"("a","X1")"} << QStringList{};
-    QTest::newRow("pre and suffix") << "both [ ]" << QStringList{"a,b"} << 1 << 0 << QList<int>{} << false
-                                    << QStringList{"a,[b]"} << QStringList{};
+    QTest::newRow("pre and suffix") << "both [ ]" << QStringList{"a,b"} << 1 << 0 << QList<int>{}
+                                    << false << QStringList{"a,[b]"} << QStringList{};
     // A line without the chosen field stays as it is and is reported.
-    QTest::newRow("short line reported") << "prefix X" << QStringList{"a,b,c", "a", "d,e,f"} << 2 << 0
-                                         << QList<int>{} << false << QStringList{"a,b,Xc", "a", "d,e,Xf"}
-                                         << QStringList{"Row 2: a"};
-    QTest::newRow("insert characters") << "insert - 3" << QStringList{"Zürich,Genève"} << 1 << 0
-                                       << QList<int>{} << false << QStringList{"Zürich,Ge-nève"}
-                                       << QStringList{};
+    QTest::newRow("short line reported")
+        << "prefix X" << QStringList{"a,b,c", "a", "d,e,f"} << 2 << 0 << QList<int>{} << false
+        << QStringList{"a,b,Xc", "a", "d,e,Xf"} << QStringList{"Row 2: a"};
+    QTest::newRow("insert characters")
+        << "insert - 3" << QStringList{"Zürich,Genève"} << 1 << 0 << QList<int>{} << false
+        << QStringList{"Zürich,Ge-nève"} << QStringList{};
     QTest::newRow("move sign") << "sign back 1" << QStringList{"x,-12", "y,12-", "z,"} << 1 << 0
                                << QList<int>{} << false << QStringList{"x,12 -", "y,12-", "z,"}
                                << QStringList{};
-    QTest::newRow("row past the end ignored") << "prefix X" << QStringList{"a"} << 0 << 0 << QList<int>{0, 5}
-                                              << false << QStringList{"Xa"} << QStringList{};
+    QTest::newRow("row past the end ignored")
+        << "prefix X" << QStringList{"a"} << 0 << 0 << QList<int>{0, 5} << false << QStringList{"Xa"}
+        << QStringList{};
 }
 
 void TestValues::oneColumnMembers()
@@ -355,9 +452,11 @@ void TestValues::oneColumnMembers()
     else if (words[0] == QLatin1String("both"))
         outcome = addPrefixSuffix(store, target, column, utf8(words[1]), utf8(words[2]), context);
     else if (words[0] == QLatin1String("insert"))
-        outcome = insertCharacters(store, target, column, utf8(words[1]), words[2].toLongLong(), context);
+        outcome =
+            insertCharacters(store, target, column, utf8(words[1]), words[2].toLongLong(), context);
     else
-        outcome = moveSigns(store, target, column, SignMove::FrontToBack, words[2].toLongLong(), context);
+        outcome =
+            moveSigns(store, target, column, SignMove::FrontToBack, words[2].toLongLong(), context);
     QVERIFY(!outcome.stopped);
     QCOMPARE(linesOf(store), expected);
     QCOMPARE(context.errors, errors);
@@ -375,8 +474,9 @@ void TestValues::checkListMembers_data()
 
     // The grid has three columns in every case.
     const QStringList numbers{"1, 22 ,333", "4444,5,6"};
-    QTest::newRow("zeros in checked columns") << "zeros 3" << false << QList<int>{0, 2} << numbers
-                                              << QStringList{"001,22,333", "4444,5,006"} << QStringList{};
+    QTest::newRow("zeros in checked columns")
+        << "zeros 3" << false << QList<int>{0, 2} << numbers << QStringList{"001,22,333", "4444,5,006"}
+        << QStringList{};
     // " 22 " is four characters long already: it keeps its value (the writer trims it).
     QTest::newRow("zeros in all columns") << "zeros 3" << true << QList<int>{} << numbers
                                           << QStringList{"001,22,333", "4444,005,006"} << QStringList{};
@@ -385,24 +485,24 @@ void TestValues::checkListMembers_data()
         << "zeros 2" << false << QList<int>{0} << QStringList{R"("10", x ,"y")"}
         << QStringList{R"("10", x ,"y")"} << QStringList{};
     // Checked columns: a short line changes the fields it has and reports each missing one.
-    QTest::newRow("zeros, short line, checked") << "zeros 2" << false << QList<int>{0, 1, 2}
-                                                << QStringList{"1"} << QStringList{"01"}
-                                                << QStringList{"Row 1: 1", "Row 1: 1"};
+    QTest::newRow("zeros, short line, checked")
+        << "zeros 2" << false << QList<int>{0, 1, 2} << QStringList{"1"} << QStringList{"01"}
+        << QStringList{"Row 1: 1", "Row 1: 1"};
     // All columns: a short line stays and is reported once.
     QTest::newRow("zeros, short line, all") << "zeros 2" << true << QList<int>{} << QStringList{"1,2"}
                                             << QStringList{"1,2"} << QStringList{"Row 1: 1,2"};
-    QTest::newRow("fields past the grid stay") << "zeros 2" << true << QList<int>{}
-                                               << QStringList{"1,2,3,4"} << QStringList{"01,02,03,4"}
-                                               << QStringList{};
-    QTest::newRow("delete first characters") << "first 2" << false << QList<int>{1}
-                                             << QStringList{"abc,Zürich,x"} << QStringList{"abc,rich,x"}
-                                             << QStringList{};
-    QTest::newRow("delete last characters") << "last 1" << true << QList<int>{}
-                                            << QStringList{"ab,c,\"d,e\""} << QStringList{"a,,\"d,\""}
-                                            << QStringList{};
-    QTest::newRow("delete characters, short line") << "first 1" << false << QList<int>{0}
-                                                   << QStringList{"ab,c"} << QStringList{"ab,c"}
-                                                   << QStringList{"Row 1: ab,c"};
+    QTest::newRow("fields past the grid stay")
+        << "zeros 2" << true << QList<int>{} << QStringList{"1,2,3,4"} << QStringList{"01,02,03,4"}
+        << QStringList{};
+    QTest::newRow("delete first characters")
+        << "first 2" << false << QList<int>{1} << QStringList{"abc,Zürich,x"}
+        << QStringList{"abc,rich,x"} << QStringList{};
+    QTest::newRow("delete last characters")
+        << "last 1" << true << QList<int>{} << QStringList{"ab,c,\"d,e\""} << QStringList{"a,,\"d,\""}
+        << QStringList{};
+    QTest::newRow("delete characters, short line")
+        << "first 1" << false << QList<int>{0} << QStringList{"ab,c"} << QStringList{"ab,c"}
+        << QStringList{"Row 1: ab,c"};
     QTest::newRow("delete zeros") << "nozeros" << false << QList<int>{0, 1}
                                   << QStringList{"000,0.50,007", "-007,010,0"}
                                   << QStringList{",.50,007", "-007,10,0"} << QStringList{};

@@ -37,7 +37,8 @@ using testsupport::linesOf;
 
 namespace {
 
-void showLines(TMainForm &form, const QStringList &lines, const QString &name = QStringLiteral("/tmp/cols.csv"))
+void showLines(TMainForm &form, const QStringList &lines,
+               const QString &name = QStringLiteral("/tmp/cols.csv"))
 {
     LoadedText text;
     for (const QString &l : lines)
@@ -177,7 +178,8 @@ void TestColumnOperations::controlsInTheirGroups()
         if (place.title)
             QCOMPARE(group->title(), QLatin1String(place.title));
     }
-    QCOMPARE(structure.BtnAddColumn->toolTip(), QStringLiteral("add column at end of list and add value and caption"));
+    QCOMPARE(structure.BtnAddColumn->toolTip(),
+             QStringLiteral("add column at end of list and add value and caption"));
     QCOMPARE(structure.BtnDelHiddenCols->toolTip(), QStringLiteral("delete unseen  columns"));
     QCOMPARE(structure.EditIncrement->minimum(), -320000);
     QCOMPARE(structure.EditIncrement->maximum(), 320000);
@@ -202,7 +204,8 @@ void TestColumnOperations::addColumnAndUndo()
 {
     MainFormFixture f;
     TMainForm &form = f.start();
-    QAbstractItemModelTester tester(gridOf(form)->csvModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(gridOf(form)->csvModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     ColumnStructure &structure = form.columnStructure();
     showLines(form, {"name,amount", "Ann,1", "Bob,2"});
 
@@ -289,8 +292,9 @@ void TestColumnOperations::runningNumberOverflowRestores()
     structure.EditIncrement->setValue(1);
     click(form, structure.BtnAddColumn);
     QCOMPARE(f.prompter.messages().size(), 1);
-    QVERIFY2(f.prompter.lastMessage().startsWith(QLatin1String("Row 2: the running number would go past")),
-             qPrintable(f.prompter.lastMessage()));
+    QVERIFY2(
+        f.prompter.lastMessage().startsWith(QLatin1String("Row 2: the running number would go past")),
+        qPrintable(f.prompter.lastMessage()));
     QCOMPARE(linesOf(form.document()), (QStringList{"a", "b", "c"}));
     QCOMPARE(gridOf(form)->columnCount(), 1);
     QCOMPARE(form.dbMode(), dbmBrowse);
@@ -472,7 +476,8 @@ void TestColumnOperations::separatorOfNoColumns()
     form.valueEdits().TextEdit->setText(QStringLiteral("x"));
     click(form, form.valueEdits().BtnPrefix);
     QCOMPARE(f.prompter.messages().size(), 2);
-    QVERIFY(f.prompter.lastMessage().startsWith(QLatin1String("The file's separator is not one character")));
+    QVERIFY(
+        f.prompter.lastMessage().startsWith(QLatin1String("The file's separator is not one character")));
     QCOMPARE(linesOf(form.document()), (QStringList{"a,b", "1,2"}));
     QVERIFY(!form.document().hasSnapshot());
 }
@@ -537,6 +542,8 @@ void TestColumnOperations::insertCharactersBelowTheCaptions()
     QCOMPARE(linesOf(form.document()), (QStringList{"city,zip", "Zü-rich,80-00", "Ge-nève"}));
     QCOMPARE(form.textForm().lines(), (QStringList{"Errors found in: /tmp/cols.csv", "Row 3: Ge-nève"}));
     QCOMPARE(form.document().snapshotName(), QStringLiteral("Insert Chars"));
+    undo(form);
+    QCOMPARE(linesOf(form.document()), (QStringList{"city,zip", "Zü-rich,8000", "Ge-nève"}));
 }
 
 void TestColumnOperations::moveSign()
@@ -554,6 +561,8 @@ void TestColumnOperations::moveSign()
     click(form, values.BtnMoveSign);
     QCOMPARE(linesOf(form.document()), (QStringList{"-12,x", "-12,y", ",z"}));
     QCOMPARE(form.document().snapshotName(), QStringLiteral("Move Sign"));
+    undo(form);
+    QCOMPARE(linesOf(form.document()), (QStringList{"12 -,x", "12-,y", ",z"}));
 }
 
 void TestColumnOperations::deleteCharactersStopKeepsChanges()

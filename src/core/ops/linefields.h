@@ -35,7 +35,7 @@ public:
 private:
     void splitQuoted(std::string_view line, char separator);
 
-    TNewCSV splitter_; // separators of several bytes with quotes
+    TNewCSV splitter_;   // separators of several bytes with quotes
     std::string buffer_; // values of several stretches, reserved to the line's length
     std::string separator_;
     bool usable_ = false; // the separator is one character; otherwise a line is one field

@@ -12,10 +12,11 @@ QString faultyRowText(const LineStore &lines, std::size_t row)
 void checkLineLength(const std::string &line, std::size_t row)
 {
     if (line.size() > kMaxLineBytes)
-        throw OperationFailure(QStringLiteral("Row %1 would become longer than %2 bytes, more than a line "
-                                              "can hold.")
-                                   .arg(qulonglong(row + 1))
-                                   .arg(qulonglong(kMaxLineBytes)));
+        throw OperationFailure(
+            QStringLiteral("Row %1 would become longer than %2 bytes, more than a line "
+                           "can hold.")
+                .arg(qulonglong(row + 1))
+                .arg(qulonglong(kMaxLineBytes)));
 }
 
 LinePassOutcome applyLineEdit(LineStore &lines, std::string_view separator, const RowChoice &rows,

@@ -33,8 +33,7 @@ struct RowChoice
 
 // The loop of every pass over lines: before each of count steps the Stop flag is tested and
 // the progress reported (which is where the window handles its events). False when stopped.
-template <class Step>
-bool forEachStep(std::size_t count, OperationContext &context, Step &&step)
+template <class Step> bool forEachStep(std::size_t count, OperationContext &context, Step &&step)
 {
     for (std::size_t k = 0; k < count; ++k) {
         if (context.stopRequested())

@@ -75,7 +75,8 @@ std::string_view lastCharacters(std::string_view text, qint64 n)
     for (std::size_t i = text.size(); i-- > 0;) {
         if (startsCharacter(text[i]) && ++seen == n) {
             // Stray continuation bytes in front of the first character belong to it.
-            const bool first = std::none_of(text.begin(), text.begin() + std::ptrdiff_t(i), startsCharacter);
+            const bool first =
+                std::none_of(text.begin(), text.begin() + std::ptrdiff_t(i), startsCharacter);
             return first ? text : text.substr(i);
         }
     }
@@ -117,8 +118,8 @@ std::string_view moveSign(std::string_view value, SignMove move, qint64 gap, std
     const qint64 spaces = std::max<qint64>(gap, 0);
     checkGrowth(value, spaces);
 
-    std::string_view rest = move == SignMove::FrontToBack ? trimmed.substr(1)
-                                                          : trimmed.substr(0, trimmed.size() - 1);
+    std::string_view rest =
+        move == SignMove::FrontToBack ? trimmed.substr(1) : trimmed.substr(0, trimmed.size() - 1);
     scratch.clear();
     if (move == SignMove::BackToFront)
         scratch.append(1, end).append(std::size_t(spaces), ' ');
@@ -198,8 +199,9 @@ ValuePassOutcome applyValueEdit(LineStore &lines, const ValuePass &pass, const V
             for (int f = 0; f < count; ++f)
                 change(f, scratch[std::size_t(f)]);
         } else {
-            const bool shortLine = (pass.shortLines == ShortLines::NeedAll && count < pass.columnCount) ||
-                                   (pass.shortLines == ShortLines::NeedChosen && lastChosen >= count);
+            const bool shortLine =
+                (pass.shortLines == ShortLines::NeedAll && count < pass.columnCount) ||
+                (pass.shortLines == ShortLines::NeedChosen && lastChosen >= count);
             if (shortLine) {
                 verdict.faults = 1;
                 return verdict;
@@ -230,7 +232,9 @@ ValuePassOutcome addPrefixSuffix(LineStore &lines, const ValueTarget &target, in
 {
     return applyValueEdit(
         lines, passFor(target, {column}, ShortLines::NeedChosen),
-        [&](std::string_view value, std::string &scratch) { return addAffix(value, prefix, suffix, scratch); },
+        [&](std::string_view value, std::string &scratch) {
+            return addAffix(value, prefix, suffix, scratch);
+        },
         context);
 }
 
@@ -239,7 +243,9 @@ ValuePassOutcome insertCharacters(LineStore &lines, const ValueTarget &target, i
 {
     return applyValueEdit(
         lines, passFor(target, {column}, ShortLines::NeedChosen),
-        [&](std::string_view value, std::string &scratch) { return insertText(value, text, position, scratch); },
+        [&](std::string_view value, std::string &scratch) {
+            return insertText(value, text, position, scratch);
+        },
         context);
 }
 
@@ -248,19 +254,23 @@ ValuePassOutcome moveSigns(LineStore &lines, const ValueTarget &target, int colu
 {
     return applyValueEdit(
         lines, passFor(target, {column}, ShortLines::NeedChosen),
-        [&](std::string_view value, std::string &scratch) { return moveSign(value, move, gap, scratch); },
+        [&](std::string_view value, std::string &scratch) {
+            return moveSign(value, move, gap, scratch);
+        },
         context);
 }
 
-ValuePassOutcome deleteCharactersIn(LineStore &lines, const ValueTarget &target, const ColumnSet &columns,
-                                    qint64 count, CharacterEnd end, OperationContext &context)
+ValuePassOutcome deleteCharactersIn(LineStore &lines, const ValueTarget &target,
+                                    const ColumnSet &columns, qint64 count, CharacterEnd end,
+                                    OperationContext &context)
 {
     const std::vector<int> fields = chosenFields(target, columns);
     if (fields.empty())
         return {};
     return applyValueEdit(
         lines, passFor(target, fields, ShortLines::NeedAll),
-        [&](std::string_view value, std::string &) { return deleteCharacters(value, count, end); }, context);
+        [&](std::string_view value, std::string &) { return deleteCharacters(value, count, end); },
+        context);
 }
 
 ValuePassOutcome addLeadingZerosIn(LineStore &lines, const ValueTarget &target, const ColumnSet &columns,
@@ -271,7 +281,9 @@ ValuePassOutcome addLeadingZerosIn(LineStore &lines, const ValueTarget &target, 
         return {};
     return applyValueEdit(
         lines, passFor(target, fields, columns.all ? ShortLines::NeedAll : ShortLines::EditPresent),
-        [&](std::string_view value, std::string &scratch) { return addLeadingZeros(value, width, scratch); },
+        [&](std::string_view value, std::string &scratch) {
+            return addLeadingZeros(value, width, scratch);
+        },
         context);
 }
 

@@ -134,8 +134,9 @@ ValuePassOutcome moveSigns(LineStore &lines, const ValueTarget &target, int colu
 // Check-list members: a line shorter than the grid is reported and stays, except that adding
 // zeros to checked columns changes the fields the line has and reports each missing one.
 // Nothing checked changes nothing.
-ValuePassOutcome deleteCharactersIn(LineStore &lines, const ValueTarget &target, const ColumnSet &columns,
-                                    qint64 count, CharacterEnd end, OperationContext &context);
+ValuePassOutcome deleteCharactersIn(LineStore &lines, const ValueTarget &target,
+                                    const ColumnSet &columns, qint64 count, CharacterEnd end,
+                                    OperationContext &context);
 ValuePassOutcome addLeadingZerosIn(LineStore &lines, const ValueTarget &target, const ColumnSet &columns,
                                    qint64 width, OperationContext &context);
 ValuePassOutcome deleteLeadingZerosIn(LineStore &lines, const ValueTarget &target,

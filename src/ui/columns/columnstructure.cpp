@@ -93,7 +93,8 @@ void ColumnStructure::createControls()
     // The name box's own menu.
     ColumnNameMenu = new QMenu(owner);
     ColumnNameMenu->setObjectName(QStringLiteral("ColumnNameMenu"));
-    ColumnNameMenu->addAction(QStringLiteral("Delete selected Item"), this, &ColumnStructure::delcolname1Click)
+    ColumnNameMenu
+        ->addAction(QStringLiteral("Delete selected Item"), this, &ColumnStructure::delcolname1Click)
         ->setObjectName(QStringLiteral("delcolname1"));
     ColumnNameMenu->addAction(QStringLiteral("do Nothing"))->setObjectName(QStringLiteral("doNothing1"));
     QComboBox *names = form_.gridController().cbColName();
@@ -108,7 +109,8 @@ void ColumnStructure::createControls()
     // The grid menu: "Add Column" and "Delete Selected Columns" (which uses the delete list).
     QMenu *gridMenu = form_.gridController().gridMenu();
     gridMenu->addSeparator();
-    AddColumn1 = gridMenu->addAction(QStringLiteral("Add Column"), this, &ColumnStructure::BtnAddColumnClick);
+    AddColumn1 =
+        gridMenu->addAction(QStringLiteral("Add Column"), this, &ColumnStructure::BtnAddColumnClick);
     AddColumn1->setObjectName(QStringLiteral("AddColumn1"));
     DeleteSelectedColumns1 = gridMenu->addAction(QStringLiteral("Delete Selected Columns"), this,
                                                  &ColumnStructure::BtnDeleteColumnClick);
@@ -144,7 +146,8 @@ void ColumnStructure::placeControls()
     // Below "Unhide all Columns", among the hide group's buttons.
     QGroupBox *hide = form_.toolGroup(QStringLiteral("gbHideUnhideColumns"));
     if (auto *buttons = hide->findChild<QBoxLayout *>(QStringLiteral("HideButtons")))
-        buttons->insertWidget(buttons->indexOf(form_.gridController().unhideButton()) + 1, BtnDelHiddenCols);
+        buttons->insertWidget(buttons->indexOf(form_.gridController().unhideButton()) + 1,
+                              BtnDelHiddenCols);
     else
         groupLayout(hide)->addWidget(BtnDelHiddenCols);
 
@@ -161,8 +164,9 @@ void ColumnStructure::placeControls()
 void ColumnStructure::registerRules()
 {
     EnableRules &rules = form_.enableRules();
-    for (QObject *command : std::initializer_list<QObject *>{BtnAddColumn, BtnDeleteColumn, BtnCopyColumn,
-                                                             BtnMoveColumn, AddColumn1, DeleteSelectedColumns1})
+    for (QObject *command :
+         std::initializer_list<QObject *>{BtnAddColumn, BtnDeleteColumn, BtnCopyColumn, BtnMoveColumn,
+                                          AddColumn1, DeleteSelectedColumns1})
         rules.add(command, EnableRule::Browse);
     // The source and target lists and their labels work only while browsing.
     for (QLabel *label : form_.toolGroup(QStringLiteral("gbCopyMoveColumn"))->findChildren<QLabel *>())
@@ -172,7 +176,8 @@ void ColumnStructure::registerRules()
         rules.add(lists->list(QLatin1String(list)), EnableRule::Browse);
 
     GridController &grid = form_.gridController();
-    rules.add(BtnDelHiddenCols, EnableRule::Browse, Provided::Yes, [&grid] { return grid.hiddenColumns(); });
+    rules.add(BtnDelHiddenCols, EnableRule::Browse, Provided::Yes,
+              [&grid] { return grid.hiddenColumns(); });
     // The name buttons follow "Use Start Row as Column Captions", as the name box does.
     const auto captionsOff = [&grid] { return !grid.CBUseFirstRow()->isChecked(); };
     rules.add(BtnAddColName, EnableRule::Always, Provided::Yes, captionsOff);
@@ -259,7 +264,8 @@ void ColumnStructure::BtnDeleteColumnClick()
         return;
     if (!separatorUsable())
         return;
-    const std::vector<int> keep = keptColumns(gridColumns(), std::vector<int>(checked.begin(), checked.end()));
+    const std::vector<int> keep =
+        keptColumns(gridColumns(), std::vector<int>(checked.begin(), checked.end()));
     keepColumns(keep, QStringLiteral(" deleting columns ..."), QStringLiteral("Delete Columns"));
 }
 
@@ -281,11 +287,14 @@ void ColumnStructure::BtnDelHiddenColsClick()
         return;
     if (!separatorUsable())
         return;
-    const std::vector<int> keep = keptColumns(gridColumns(), std::vector<int>(hidden.begin(), hidden.end()));
-    keepColumns(keep, QStringLiteral(" deleting hided columns ..."), QStringLiteral("Delete hidden Columns"));
+    const std::vector<int> keep =
+        keptColumns(gridColumns(), std::vector<int>(hidden.begin(), hidden.end()));
+    keepColumns(keep, QStringLiteral(" deleting hided columns ..."),
+                QStringLiteral("Delete hidden Columns"));
 }
 
-void ColumnStructure::keepColumns(std::span<const int> keep, const QString &status, const QString &undoName)
+void ColumnStructure::keepColumns(std::span<const int> keep, const QString &status,
+                                  const QString &undoName)
 {
     Document &document = form_.document();
     const WriteOptions options = writeOptions();
@@ -325,13 +334,14 @@ void ColumnStructure::BtnCopyColumnClick()
     const WriteOptions options = writeOptions();
     const int columns = gridColumns();
     // The lists start afresh, as after the other structure commands.
-    form_.runOperation(OperationRequest(QStringLiteral(" copying column ... "), QStringLiteral("Stopped by User"))
-                           .columnsMayChange()
-                           .undoName(QStringLiteral("Copy Column")),
-                       [&](WindowOperation &operation) {
-                           copyColumn(document.lines(), source, target, columns, document.separatorUtf8(),
-                                      options, operation);
-                       });
+    form_.runOperation(
+        OperationRequest(QStringLiteral(" copying column ... "), QStringLiteral("Stopped by User"))
+            .columnsMayChange()
+            .undoName(QStringLiteral("Copy Column")),
+        [&](WindowOperation &operation) {
+            copyColumn(document.lines(), source, target, columns, document.separatorUtf8(), options,
+                       operation);
+        });
 }
 
 void ColumnStructure::BtnMoveColumnClick()
@@ -353,8 +363,8 @@ void ColumnStructure::BtnMoveColumnClick()
             .columnsMayChange()
             .undoName(QStringLiteral("Move Column")),
         [&](WindowOperation &operation) {
-            moved = !moveColumn(document.lines(), source, target, columns, document.separatorUtf8(), options,
-                                operation)
+            moved = !moveColumn(document.lines(), source, target, columns, document.separatorUtf8(),
+                                options, operation)
                          .stopped;
         });
     if (outcome == OperationOutcome::Finished && moved)
@@ -398,8 +408,8 @@ void ColumnStructure::storeColumnNames(const QStringList &names)
         box->addItems(names);
         box->setEditText(names.contains(text) ? text : names.value(0));
     }
-    TextHistory::write(form_.settingsLocation().historyFileName(), MainFormGridHost::columnNameHistorySection(),
-                       names);
+    TextHistory::write(form_.settingsLocation().historyFileName(),
+                       MainFormGridHost::columnNameHistorySection(), names);
 }
 
 void ColumnStructure::BtnInsertColNameClick()
@@ -408,8 +418,9 @@ void ColumnStructure::BtnInsertColNameClick()
     if (form_.dbMode() != dbmBrowse || grid.CBUseFirstRow()->isChecked() || !separatorUsable())
         return;
     Document &document = form_.document();
-    const std::string line = captionLine(grid.cbColName()->currentText(), gridColumns(), grid.settings().colstart,
-                                         document.separatorUtf8(), writeOptions());
+    const std::string line =
+        captionLine(grid.cbColName()->currentText(), gridColumns(), grid.settings().colstart,
+                    document.separatorUtf8(), writeOptions());
     document.lines().insert(0, line);
     grid.refreshRows();
     document.setChanged(true);

@@ -77,8 +77,9 @@ QRadioButton *newRadio(QWidget *parent, const char *name, const QString &caption
 
 RadioGroup *operateOn(QWidget *parent, const char *name)
 {
-    auto *group = new RadioGroup(QStringLiteral(" Operate on "),
-                                 {QStringLiteral("All Columns"), QStringLiteral("Selected Columns")}, parent);
+    auto *group =
+        new RadioGroup(QStringLiteral(" Operate on "),
+                       {QStringLiteral("All Columns"), QStringLiteral("Selected Columns")}, parent);
     group->setObjectName(QLatin1String(name));
     group->setItemIndex(1);
     return group;
@@ -143,7 +144,8 @@ void ValueEdits::createControls()
 
     cPrefix = newEdit(owner, "cPrefix");
     cSuffix = newEdit(owner, "cSuffix");
-    CBUseSelRowsPreSuffix = newCheck(owner, "CBUseSelRowsPreSuffix", QStringLiteral("Use Selected Rows"));
+    CBUseSelRowsPreSuffix =
+        newCheck(owner, "CBUseSelRowsPreSuffix", QStringLiteral("Use Selected Rows"));
     BtnAddPreSuffix = newButton(owner, "BtnAddPreSuffix", QStringLiteral("Add Values"));
 
     TextEdit2 = newEdit(owner, "TextEdit2");
@@ -185,7 +187,8 @@ void ValueEdits::createControls()
 
     // The Edit menu has the three items from the start; they get their handlers here.
     const auto menuItem = [this](const char *caption) {
-        return form_.findChild<QAction *>(captionObjectName(QStringLiteral("mi"), QLatin1String(caption)));
+        return form_.findChild<QAction *>(
+            captionObjectName(QStringLiteral("mi"), QLatin1String(caption)));
     };
     removespaces1 = menuItem("Remove Leading and Trailing Spaces");
     RemoveLeadingSpaces1 = menuItem("Remove Leading Spaces");
@@ -251,8 +254,9 @@ void ValueEdits::placeControls()
 void ValueEdits::registerRules()
 {
     EnableRules &rules = form_.enableRules();
-    for (QWidget *command : std::initializer_list<QWidget *>{BtnPrefix, BtnAddPreSuffix, BtnInChar, BtnMoveSign,
-                                                             BtnDeleteChars, BtnAddZeros, BtnDeleteZeros})
+    for (QWidget *command :
+         std::initializer_list<QWidget *>{BtnPrefix, BtnAddPreSuffix, BtnInChar, BtnMoveSign,
+                                          BtnDeleteChars, BtnAddZeros, BtnDeleteZeros})
         rules.add(command, EnableRule::Browse);
     // "Get Field Width" measures one column: exactly one entry of the add-zeros list checked.
     rules.add(BtnGetFieldWidth, EnableRule::Browse, Provided::Yes,
@@ -334,7 +338,8 @@ void ValueEdits::runOnColumn(int column, bool selectedRows, std::size_t firstRow
             return;
         }
     }
-    const ValueTarget target = targetFor(selectedRows ? RowChoice::only(rows) : RowChoice::from(firstRow));
+    const ValueTarget target =
+        targetFor(selectedRows ? RowChoice::only(rows) : RowChoice::from(firstRow));
     std::size_t done = 0;
     const OperationOutcome outcome = form_.runOperation(
         OperationRequest(status, kStoppedByUser).undoName(undoName), [&](WindowOperation &operation) {
@@ -348,8 +353,8 @@ void ValueEdits::runOnColumn(int column, bool selectedRows, std::size_t firstRow
 void ValueEdits::runOnColumns(
     CheckListBox *list, RadioGroup *operateOn, std::size_t firstRow, const QString &status,
     const QString &undoName,
-    const std::function<ValuePassOutcome(LineStore &, const ValueTarget &, const ColumnSet &, WindowOperation &)>
-        &member)
+    const std::function<ValuePassOutcome(LineStore &, const ValueTarget &, const ColumnSet &,
+                                         WindowOperation &)> &member)
 {
     ColumnSet columns;
     columns.all = operateOn->itemIndex() == 0;
@@ -382,7 +387,8 @@ void ValueEdits::BtnPrefixClick()
         return;
     }
     const bool prefix = RBPrefix->isChecked();
-    const int column = form_.gridController().lists()->combo(QStringLiteral("CBPrefixCol"))->currentIndex();
+    const int column =
+        form_.gridController().lists()->combo(QStringLiteral("CBPrefixCol"))->currentIndex();
     runOnColumn(column, CBUseSelRowsPrefix->isChecked(), firstDataRow(), QStringLiteral(" adding ... "),
                 prefix ? QStringLiteral("Add Prefix") : QStringLiteral("Add Suffix"),
                 [&](LineStore &lines, const ValueTarget &target, WindowOperation &operation) {
@@ -401,9 +407,10 @@ void ValueEdits::BtnAddPreSuffixClick()
         form_.prompter().information(kNothingToAdd);
         return;
     }
-    const int column = form_.gridController().lists()->combo(QStringLiteral("CBPreSuffixCol"))->currentIndex();
-    runOnColumn(column, CBUseSelRowsPreSuffix->isChecked(), firstDataRow(), QStringLiteral(" adding ... "),
-                QStringLiteral("Add Prefix and Suffix"),
+    const int column =
+        form_.gridController().lists()->combo(QStringLiteral("CBPreSuffixCol"))->currentIndex();
+    runOnColumn(column, CBUseSelRowsPreSuffix->isChecked(), firstDataRow(),
+                QStringLiteral(" adding ... "), QStringLiteral("Add Prefix and Suffix"),
                 [&](LineStore &lines, const ValueTarget &target, WindowOperation &operation) {
                     return addPrefixSuffix(lines, target, column, prefix, suffix, operation);
                 });
@@ -419,9 +426,10 @@ void ValueEdits::BtnInCharClick()
         return;
     }
     const qint64 position = seInCharPos->value();
-    const int column = form_.gridController().lists()->combo(QStringLiteral("CBInCharCol"))->currentIndex();
-    runOnColumn(column, CBUseSelRowsInChar->isChecked(), firstDataRow(), QStringLiteral(" adding char ... "),
-                QStringLiteral("Insert Chars"),
+    const int column =
+        form_.gridController().lists()->combo(QStringLiteral("CBInCharCol"))->currentIndex();
+    runOnColumn(column, CBUseSelRowsInChar->isChecked(), firstDataRow(),
+                QStringLiteral(" adding char ... "), QStringLiteral("Insert Chars"),
                 [&](LineStore &lines, const ValueTarget &target, WindowOperation &operation) {
                     return insertCharacters(lines, target, column, value, position, operation);
                 });
@@ -434,7 +442,8 @@ void ValueEdits::BtnMoveSignClick()
     // Only "from Front to Back" moves a leading sign; anything else looks at the end.
     const SignMove move = RBFront2Back->isChecked() ? SignMove::FrontToBack : SignMove::BackToFront;
     const qint64 gap = seNumberSpaces->value();
-    const int column = form_.gridController().lists()->combo(QStringLiteral("CBMoveSignCol"))->currentIndex();
+    const int column =
+        form_.gridController().lists()->combo(QStringLiteral("CBMoveSignCol"))->currentIndex();
     runOnColumn(column, false, 0, QStringLiteral(" changing ... "), QStringLiteral("Move Sign"),
                 [&](LineStore &lines, const ValueTarget &target, WindowOperation &operation) {
                     return moveSigns(lines, target, column, move, gap, operation);
@@ -447,8 +456,8 @@ void ValueEdits::BtnDeleteCharsClick()
         return;
     const qint64 count = spDelCharCount->value();
     const CharacterEnd end = rbFirstLast->itemIndex() == 1 ? CharacterEnd::Last : CharacterEnd::First;
-    runOnColumns(checkList("cbColDelChars"), cbSelColDelChars, 0, QStringLiteral("deleting characters ..."),
-                 QStringLiteral("Delete Characters"),
+    runOnColumns(checkList("cbColDelChars"), cbSelColDelChars, 0,
+                 QStringLiteral("deleting characters ..."), QStringLiteral("Delete Characters"),
                  [&](LineStore &lines, const ValueTarget &target, const ColumnSet &columns,
                      WindowOperation &operation) {
                      return deleteCharactersIn(lines, target, columns, count, end, operation);
@@ -460,8 +469,8 @@ void ValueEdits::BtnAddZerosClick()
     if (form_.dbMode() != dbmBrowse)
         return;
     const qint64 width = spCountFieldWidth->value();
-    runOnColumns(checkList("cbColAddZeros"), cbSelColAddZeros, firstDataRow(), QStringLiteral("adding zeros ..."),
-                 QStringLiteral("Add Leading Zeros"),
+    runOnColumns(checkList("cbColAddZeros"), cbSelColAddZeros, firstDataRow(),
+                 QStringLiteral("adding zeros ..."), QStringLiteral("Add Leading Zeros"),
                  [&](LineStore &lines, const ValueTarget &target, const ColumnSet &columns,
                      WindowOperation &operation) {
                      return addLeadingZerosIn(lines, target, columns, width, operation);
@@ -475,7 +484,9 @@ void ValueEdits::BtnDeleteZerosClick()
     runOnColumns(checkList("cbColDeleteZeros"), cbSelColDeleteZeros, 0,
                  QStringLiteral("deleting leading zeros ..."), QStringLiteral("Delete Leading Zeros"),
                  [&](LineStore &lines, const ValueTarget &target, const ColumnSet &columns,
-                     WindowOperation &operation) { return deleteLeadingZerosIn(lines, target, columns, operation); });
+                     WindowOperation &operation) {
+                     return deleteLeadingZerosIn(lines, target, columns, operation);
+                 });
 }
 
 void ValueEdits::BtnGetFieldWidthClick()

@@ -97,10 +97,11 @@ private:
                      const QString &undoName, const Member &member);
     // A check-list member: the columns of list or all, every line from firstRow. Nothing
     // checked does nothing.
-    void runOnColumns(CheckListBox *list, RadioGroup *operateOn, std::size_t firstRow, const QString &status,
-                      const QString &undoName,
-                      const std::function<ValuePassOutcome(LineStore &, const ValueTarget &, const ColumnSet &,
-                                                           WindowOperation &)> &member);
+    void
+    runOnColumns(CheckListBox *list, RadioGroup *operateOn, std::size_t firstRow, const QString &status,
+                 const QString &undoName,
+                 const std::function<ValuePassOutcome(LineStore &, const ValueTarget &,
+                                                      const ColumnSet &, WindowOperation &)> &member);
     void removeSpaces(TrimSide side, const QString &status, const QString &undoName);
     // False (after saying why) when the document's lines have no columns to work on.
     bool separatorUsable();
