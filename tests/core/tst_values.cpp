@@ -85,6 +85,7 @@ private slots:
     void lineFieldsSplitAsTheSplitter_data();
     void lineFieldsSplitAsTheSplitter();
     void lineFieldsOnRandomLines();
+    void rebuildCopiesOnlyWhatTheWriterWouldWrite();
     void oneColumnMembers_data();
     void oneColumnMembers();
     void checkListMembers_data();
@@ -375,6 +376,55 @@ void TestValues::lineFieldsOnRandomLines()
             for (int f = 0; f < fields.count(); ++f)
                 QVERIFY2(fields[f] == splitter.field(f), line.c_str());
         }
+    }
+}
+
+void TestValues::rebuildCopiesOnlyWhatTheWriterWouldWrite()
+{
+    // Lines of every shape, some fields changed (to a new text or to a part of the old one):
+    // the rebuild that copies unchanged fields as bytes must write what the writer writes.
+    const char *const pieces[] = {"a", ",", "\"", "\"\"", " ", "é", "\t", "1"};
+    std::uint64_t state = 0x2545F4914F6CDD1Dull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    LineFields fields(",");
+    std::string expected;
+    std::string got;
+    std::vector<std::string> scratch(20);
+    for (int n = 0; n < 40000; ++n) {
+        std::string line;
+        const int length = int(next() % 18);
+        for (int i = 0; i < length; ++i)
+            line += pieces[next() % 8];
+        fields.split(line);
+        std::vector<std::string_view> values;
+        for (int f = 0; f < fields.count(); ++f) {
+            std::string_view value = fields[f];
+            switch (next() % 4) {
+            case 0:
+                scratch[std::size_t(f) % scratch.size()] = "x" + std::string(value) + (next() % 2 ? "," : "");
+                value = scratch[std::size_t(f) % scratch.size()];
+                break;
+            case 1:
+                value = value.substr(std::min<std::size_t>(value.size(), 1));
+                break;
+            default:
+                break;
+            }
+            values.push_back(value);
+        }
+        WriteOptions options;
+        options.trim = next() % 2;
+        options.dq = next() % 4 == 0;
+        options.dqan = next() % 2;
+        options.dqEmptyCells = next() % 2;
+        rebuildLine(expected, values, ",", options);
+        rebuildFrom(got, fields, values, ",", options);
+        QVERIFY2(got == expected, line.c_str());
     }
 }
 

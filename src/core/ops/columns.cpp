@@ -177,7 +177,7 @@ ColumnOutcome copyColumn(LineStore &lines, int source, int target, int columnCou
         for (int f = 0; f < fields.count(); ++f)
             values.push_back(fields[f]);
         values[std::size_t(target)] = fields[source];
-        rebuildLine(out, values, separator, options);
+        rebuildFrom(out, fields, values, separator, options);
         verdict.changed = true;
         return verdict;
     };

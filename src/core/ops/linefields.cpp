@@ -14,6 +14,9 @@ LineFields::LineFields(std::string_view separator)
 void LineFields::split(std::string_view line)
 {
     views_.clear();
+    ends_.clear();
+    line_ = line;
+    rawKnown_ = usable_ && separator_.size() == 1;
     if (!usable_) {
         views_.push_back(line);
         return;
@@ -32,6 +35,7 @@ void LineFields::split(std::string_view line)
             const void *hit = std::memchr(p, sep, std::size_t(end - p));
             const char *stop = hit ? static_cast<const char *>(hit) : end;
             views_.emplace_back(p, std::size_t(stop - p));
+            ends_.push_back(std::size_t(stop - line.data()));
             if (!hit)
                 return;
             p = stop + 1;
@@ -82,7 +86,8 @@ void LineFields::splitQuoted(std::string_view line, char sep)
             buffer_.append(base + from, to - from);
         }
     };
-    auto endField = [&] {
+    auto endField = [&](std::size_t end) {
+        ends_.push_back(end);
         if (built != std::string::npos)
             views_.emplace_back(buffer_.data() + built, buffer_.size() - built);
         else if (hasRun)
@@ -103,13 +108,16 @@ void LineFields::splitQuoted(std::string_view line, char sep)
             const std::size_t stop = found == std::string_view::npos ? size : p + found;
             if (stop == size) {
                 views_.emplace_back(base + p, stop - p);
+                ends_.push_back(stop);
                 return;
             }
             if (base[stop] == sep) {
                 views_.emplace_back(base + p, stop - p);
+                ends_.push_back(stop);
                 p = stop + 1;
                 if (p == size) {
                     views_.emplace_back(); // the line ends with a separator
+                    ends_.push_back(size);
                     return;
                 }
                 continue;
@@ -125,7 +133,7 @@ void LineFields::splitQuoted(std::string_view line, char sep)
                 ++p;
             }
         } else if (c == sep && !inQuotes) {
-            endField();
+            endField(p);
             ++p;
         } else {
             // Inside quotes only a quote ends the stretch; outside, a quote or a separator.
@@ -141,5 +149,5 @@ void LineFields::splitQuoted(std::string_view line, char sep)
             p = q;
         }
     }
-    endField();
+    endField(size);
 }

@@ -32,6 +32,16 @@ public:
         return i >= 0 && i < count() ? views_[std::size_t(i)] : std::string_view();
     }
 
+    // Whether raw() is known: with a separator of one byte the split notes where each field
+    // stands in the line.
+    bool rawKnown() const { return rawKnown_; }
+    // The line's own bytes of field i, quotes included, without the separators around it.
+    std::string_view raw(int i) const
+    {
+        const std::size_t begin = i == 0 ? 0 : ends_[std::size_t(i) - 1] + 1;
+        return line_.substr(begin, ends_[std::size_t(i)] - begin);
+    }
+
 private:
     void splitQuoted(std::string_view line, char separator);
 
@@ -40,4 +50,7 @@ private:
     std::string separator_;
     bool usable_ = false; // the separator is one character; otherwise a line is one field
     std::vector<std::string_view> views_;
+    std::string_view line_;
+    bool rawKnown_ = false;
+    std::vector<std::size_t> ends_; // where each field ends in the line (rawKnown_ only)
 };

@@ -4,11 +4,13 @@
 
 #include "common/operationcontext.h"
 #include "document/linestore.h"
+#include "document/recordwriter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,15 @@ struct LinePassOutcome
 // before it stay changed (the caller's snapshot brings them back).
 LinePassOutcome applyLineEdit(LineStore &lines, std::string_view separator, const RowChoice &rows,
                               const LineEdit &edit, OperationContext &context);
+
+// The line rebuilt from values, one for each field of fields, into out: exactly what
+// rebuildLine writes (every value through the record writer, joined by the separator). A
+// value left as the split gave it is copied as the line's own bytes wherever those are what
+// the writer would write (a value without blanks to trim, quoted in the line only because it
+// holds the separator or not at all), so changing one field of a line costs little more than
+// copying the line.
+void rebuildFrom(std::string &out, const LineFields &fields, std::span<const std::string_view> values,
+                 std::string_view separator, const WriteOptions &options);
 
 // Fails with an OperationFailure when a new line for line index row would be longer than
 // kMaxLineBytes.

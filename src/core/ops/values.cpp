@@ -216,7 +216,7 @@ ValuePassOutcome applyValueEdit(LineStore &lines, const ValuePass &pass, const V
             }
         }
         if (changed) {
-            rebuildLine(out, values, pass.separator, pass.options);
+            rebuildFrom(out, fields, values, pass.separator, pass.options);
             verdict.changed = true;
         }
         return verdict;
