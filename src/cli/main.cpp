@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -61,6 +62,11 @@ int main(int argc, char *argv[])
         // The operation broke off: nothing was written.
         std::fflush(stdout);
         std::fprintf(stderr, "tabvou-cli: %s\n", e.message().toLocal8Bit().constData());
+        return ExitFileError;
+    } catch (const std::bad_alloc &) {
+        // A result too big for the memory there is (a huge field width, say): nothing written.
+        std::fflush(stdout);
+        std::fprintf(stderr, "tabvou-cli: not enough memory for the operation\n");
         return ExitFileError;
     }
 }

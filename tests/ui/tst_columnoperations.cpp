@@ -657,9 +657,19 @@ void TestColumnOperations::removeSpacesFromTheEditMenu()
     QCOMPARE(linesOf(form.document()), (QStringList{"a ,b ", R"(c ,d)"}));
     QCOMPARE(form.document().snapshotName(), QStringLiteral("Remove Leading Spaces"));
     QVERIFY(form.settings().boolValue(Key::trim));
+    // It runs busy, so no other command can start mid-pass, and it has no Stop: a Stop
+    // pressed half-way neither breaks it off nor brings the lines back.
+    QList<TDBmode> modes;
+    QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form,
+                     [&form, &modes](int) { modes << form.dbMode(); });
+    stopAtFirstProgress(form);
     f.prompter.answer(DialogButton::No);
     values.removespaces1->trigger();
+    QVERIFY(!modes.isEmpty());
+    QVERIFY(std::all_of(modes.begin(), modes.end(), [](TDBmode m) { return m == dbmBusy; }));
+    QCOMPARE(f.prompter.messages(), (QStringList{"Save changes?", "Save changes?"}));
     QCOMPARE(linesOf(form.document()), (QStringList{"a,b", "c,d"}));
+    QCOMPARE(form.dbMode(), dbmBrowse);
     undo(form);
     QCOMPARE(linesOf(form.document()), (QStringList{"a ,b ", R"(c ,d)"}));
 }
