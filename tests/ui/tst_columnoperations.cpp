@@ -131,6 +131,7 @@ private slots:
     void documentSeparatorIsUsed();
     void separatorOfNoColumns();
     void prefixAndSuffix();
+    void addValueStoppedRestores();
     void insertCharactersBelowTheCaptions();
     void moveSign();
     void deleteCharactersStopKeepsChanges();
@@ -522,6 +523,23 @@ void TestColumnOperations::prefixAndSuffix()
     values.cSuffix->setText(QStringLiteral("]"));
     click(form, values.BtnAddPreSuffix);
     QCOMPARE(linesOf(form.document()), (QStringList{"[a],<b", "[c],d", "[e],<f"}));
+}
+
+void TestColumnOperations::addValueStoppedRestores()
+{
+    MainFormFixture f;
+    TMainForm &form = f.start();
+    showLines(form, kSix);
+    ValueEdits &values = form.valueEdits();
+    values.TextEdit->setText(QStringLiteral("#"));
+    combo(form, "CBPrefixCol")->setCurrentIndex(0);
+    stopAtFirstProgress(form);
+    click(form, values.BtnPrefix);
+    // Unlike the check-list members, a stopped "Add Value" leaves the document as it was.
+    QCOMPARE(f.prompter.messages(), QStringList{"Stopped by User"});
+    QCOMPARE(linesOf(form.document()), kSix);
+    QVERIFY(!form.document().ldbChanged());
+    QCOMPARE(form.dbMode(), dbmBrowse);
 }
 
 void TestColumnOperations::insertCharactersBelowTheCaptions()
