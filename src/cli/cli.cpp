@@ -67,47 +67,41 @@ std::optional<QString> CliArgs::separator(const QString &option) const
     return *text;
 }
 
-std::optional<std::vector<int>> CliArgs::list(const QString &option) const
+std::optional<QList<int>> CliArgs::numberList(const QString &option) const
 {
     const auto text = value(option);
     if (!text)
         return std::nullopt;
-    const auto wrong = [&] {
-        return UsageError{
-            QStringLiteral("%1 takes numbers from 1 and ranges, such as 2,5-7").arg(option)};
+    QList<int> numbers;
+    const auto bad = [&] {
+        return UsageError{QStringLiteral("%1 takes numbers and ranges from 1, such as 2,5-7").arg(option)};
     };
-    std::vector<int> numbers;
     for (const QString &part : text->split(QLatin1Char(','))) {
         const QStringList ends = part.split(QLatin1Char('-'));
-        if (ends.size() > 2)
-            throw wrong();
-        bool okFirst = false;
-        bool okLast = false;
-        const int first = ends.front().toInt(&okFirst);
-        const int last = ends.back().toInt(&okLast);
-        // Digits only: no signs, no blanks.
-        for (const QString &end : ends)
-            for (const QChar c : end)
-                if (!c.isDigit())
-                    throw wrong();
-        if (!okFirst || !okLast || first < 1 || last < first || last - first > 10000000)
-            throw wrong();
-        for (int n = first; n <= last; ++n)
-            numbers.push_back(n - 1);
+        bool ok1 = false;
+        bool ok2 = false;
+        const int from = ends.value(0).toInt(&ok1);
+        const int to = ends.size() == 2 ? ends.value(1).toInt(&ok2) : from;
+        if (!ok1 || (ends.size() == 2 && !ok2) || ends.size() > 2 || from < 1 || to < from || to - from > 100000)
+            throw bad();
+        for (int n = from; n <= to; ++n)
+            numbers << n;
     }
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
 }
 
-QStringList writerValueOptions()
+std::optional<std::vector<int>> CliArgs::indexList(const QString &option) const
 {
-    return {QStringLiteral("--quote")};
-}
-
-QStringList writerFlagOptions()
-{
-    return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")};
+    const auto numbers = numberList(option);
+    if (!numbers)
+        return std::nullopt;
+    std::vector<int> indexes;
+    indexes.reserve(std::size_t(numbers->size()));
+    for (const int n : *numbers)
+        indexes.push_back(n - 1);
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    return indexes;
 }
 
 WriteOptions CliArgs::writeOptions() const

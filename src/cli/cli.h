@@ -42,11 +42,15 @@ public:
     int intValue(const QString &option, int fallback, int min, int max) const;
     // --sep / --to-sep: one character, or "tab".
     std::optional<QString> separator(const QString &option) const;
-    // A list of 1-based numbers and ranges ("2,5-7") as 0-based indexes, ascending and
-    // distinct; nullopt when the option is not given.
-    std::optional<std::vector<int>> list(const QString &option) const;
-    // The writer options of every rebuilding command (writerValueOptions, writerFlagOptions).
+    // A list of 1-based numbers and ranges ("2,5-7") in the order given; nullopt when the
+    // option is absent.
+    std::optional<QList<int>> numberList(const QString &option) const;
+    // The writer options of rebuilding commands: --quote none|all|alpha, --quote-empty, --no-trim.
     WriteOptions writeOptions() const;
+    static QStringList writerValueOptions() { return {QStringLiteral("--quote")}; }
+    static QStringList writerFlagOptions() { return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")}; }
+    // The same list as 0-based indexes, ascending and distinct (a column or row choice).
+    std::optional<std::vector<int>> indexList(const QString &option) const;
 
 private:
     QStringList positional_;

@@ -21,8 +21,8 @@ public:
               CliContext &context)
         : args_(argv,
                 valueOptions + QStringList{QStringLiteral("--sep"), QStringLiteral("--start-row")} +
-                    (files == 2 ? writerValueOptions() : QStringList{}),
-                flagOptions + (files == 2 ? writerFlagOptions() : QStringList{})),
+                    (files == 2 ? CliArgs::writerValueOptions() : QStringList{}),
+                flagOptions + (files == 2 ? CliArgs::writerFlagOptions() : QStringList{})),
           context_(context), operation_(prompter_)
     {
         args_.expectPositional(files);
@@ -81,7 +81,7 @@ public:
     // --cols LIST or --all, as a check list's choice.
     ColumnSet columnSet() const
     {
-        const auto listed = args_.list(QStringLiteral("--cols"));
+        const auto listed = args_.indexList(QStringLiteral("--cols"));
         const bool all = args_.flag(QStringLiteral("--all"));
         if (all == listed.has_value())
             throw UsageError{QStringLiteral("give either --cols LIST or --all")};
@@ -95,7 +95,7 @@ public:
     // from row 2 with --header, which leaves the caption line alone).
     RowChoice rows() const
     {
-        const auto listed = args_.list(QStringLiteral("--rows"));
+        const auto listed = args_.indexList(QStringLiteral("--rows"));
         const bool fromRow = args_.value(QStringLiteral("--from-row")).has_value();
         if (listed && fromRow)
             throw UsageError{QStringLiteral("give either --rows LIST or --from-row R")};
@@ -153,7 +153,7 @@ int addColumnCommand(const QStringList &argv, CliContext &context)
 int deleteColumnsCommand(const QStringList &argv, CliContext &context)
 {
     ColumnRun run(argv, {opt("--cols")}, {}, 2, context);
-    const auto deleted = run.args().list(opt("--cols"));
+    const auto deleted = run.args().indexList(opt("--cols"));
     if (!deleted)
         throw UsageError{QStringLiteral("--cols LIST is needed")};
     for (const int c : *deleted)

@@ -100,10 +100,10 @@ int fields(const QStringList &argv, CliContext &context)
 int convert(const QStringList &argv, CliContext &context)
 {
     const CliArgs args(argv,
-                       QStringList{QStringLiteral("--sep"), QStringLiteral("--to-sep"),
-                                   QStringLiteral("--encoding"), QStringLiteral("--start-row")} +
-                           writerValueOptions(),
-                       writerFlagOptions());
+                       QStringList{QStringLiteral("--sep"), QStringLiteral("--to-sep"), QStringLiteral("--encoding"),
+                                   QStringLiteral("--start-row")} +
+                           CliArgs::writerValueOptions(),
+                       CliArgs::writerFlagOptions());
     args.expectPositional(2);
     const WriteOptions options = args.writeOptions();
     const int startRow = args.intValue(QStringLiteral("--start-row"), 1, 1, 1000000000);

@@ -181,7 +181,7 @@ void TestCliColumns::refusedCommandsWriteNothing_data()
     QTest::newRow("columns or all") << QStringList{"delete-zeros"} << 2
                                     << "tabvou-cli: give either --cols LIST or --all";
     QTest::newRow("bad list") << QStringList{"delete-columns", "--cols", "2,x"} << 2
-                              << "tabvou-cli: --cols takes numbers from 1 and ranges, such as 2,5-7";
+                              << "tabvou-cli: --cols takes numbers and ranges from 1, such as 2,5-7";
     QTest::newRow("rows and from-row")
         << QStringList{"affix", "--col", "1", "--prefix", "x", "--rows", "1", "--from-row", "2"} << 2
         << "tabvou-cli: give either --rows LIST or --from-row R";

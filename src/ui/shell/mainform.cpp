@@ -10,6 +10,7 @@
 #include "document/checkoperations.h"
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
+#include "filter/sortoperations.h"
 #include "grid/gridcontroller.h"
 #include "windows/errorform.h"
 
@@ -165,6 +166,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     // The text window exists before anything can report to the error list.
     createTextWindow();
     checks_ = std::make_unique<CheckOperations>(*this);
+    sorts_ = std::make_unique<SortOperations>(*this);
     columnStructure_ = new ColumnStructure(*this);
     valueEdits_ = new ValueEdits(*this);
 

@@ -19,6 +19,7 @@
 
 class FileOperations;
 class CheckOperations;
+class SortOperations;
 class ColumnStructure;
 class GridController;
 class MainFormGridHost;
@@ -173,6 +174,8 @@ public:
     void selectRow(int row);
     // "Check CSV File" and "Repair CSV File" with the report of the last check.
     CheckOperations &checks() { return *checks_; }
+    // The column sort, "Global Sort" and "Sort CSV file".
+    SortOperations &sorts() { return *sorts_; }
     // Closing the document forgets the last check report.
     void forgetLastCheckReport();
 
@@ -358,6 +361,7 @@ private:
 
     std::unique_ptr<TError_Form> textForm_;
     std::unique_ptr<CheckOperations> checks_;
+    std::unique_ptr<SortOperations> sorts_;
     ColumnStructure *columnStructure_ = nullptr; // children of the window
     ValueEdits *valueEdits_ = nullptr;
     // Last, so it goes first: the grid calls back into the window and its document.

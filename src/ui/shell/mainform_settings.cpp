@@ -7,6 +7,7 @@
 
 #include "columns/valueedits.h"
 #include "document/fileoperations.h"
+#include "filter/sortoperations.h"
 #include "settings/tinifile.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ void TMainForm::LoadProperties()
     PageControl2->setCurrentIndex(
         std::clamp(settings_.intValue(Key::pcact2), 0, PageControl2->count() - 1));
     gridHost_->loadSettings();
+    sorts_->LoadProperties();
     valueEdits_->loadSettings(settings_);
 
     const TIniFile file(ini);
