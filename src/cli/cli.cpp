@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "document/newcsv.h"
 #include "document/separator.h"
 #include "document/textwriter.h"
 
@@ -175,4 +176,15 @@ std::map<QString, CommandInfo> &commands()
 {
     static std::map<QString, CommandInfo> table;
     return table;
+}
+
+int columnCountOf(const LineStore &lines, std::string_view separator)
+{
+    if (lines.empty())
+        return 0;
+    TNewCSV splitter;
+    splitter.setDQUtf8("\"");
+    splitter.setSeparatorUtf8(separator);
+    splitter.SetSourceString(lines.front());
+    return splitter.FieldCount();
 }

@@ -80,6 +80,9 @@ QString formatSeparator(const QString &separator); // "tab", "none", or the char
 // The separator a command splits with: the one asked for, else the one detected in the
 // first line, else ",".
 QString splitSeparator(const std::optional<QString> &asked, const LoadedText &text);
+// The column count of a document: the field count of its first line, as the grid has it (0
+// without lines).
+int columnCountOf(const LineStore &lines, std::string_view separator);
 void printLine(const QString &text);
 void printLine(std::string_view utf8);
 

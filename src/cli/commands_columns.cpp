@@ -6,7 +6,6 @@
 
 #include "common/operationcontext.h"
 #include "common/prompter.h"
-#include "document/newcsv.h"
 #include "ops/columns.h"
 #include "ops/values.h"
 
@@ -33,13 +32,7 @@ public:
             options_ = args_.writeOptions();
         text_ = context.load(args_.positional().at(0), startRow);
         separator_ = splitSeparator(asked, text_).toStdString();
-        if (!text_.lines.empty()) {
-            TNewCSV splitter;
-            splitter.setDQUtf8("\"");
-            splitter.setSeparatorUtf8(separator_);
-            splitter.SetSourceString(text_.lines.front());
-            columnCount_ = splitter.FieldCount();
-        }
+        columnCount_ = columnCountOf(text_.lines, separator_);
     }
 
     const CliArgs &args() const { return args_; }

@@ -184,12 +184,12 @@ void ColumnStructure::registerRules()
     rules.add(BtnInsertColName, EnableRule::Browse, Provided::Yes, captionsOff);
 }
 
-bool ColumnStructure::separatorUsable()
+bool ColumnStructure::separatorUsable(TMainForm &form)
 {
-    const QString refusal = columnSeparatorRefusal(form_.document().separatorUtf8());
+    const QString refusal = columnSeparatorRefusal(form.document().separatorUtf8());
     if (refusal.isEmpty())
         return true;
-    form_.prompter().warning(refusal);
+    form.prompter().warning(refusal);
     return false;
 }
 
@@ -207,7 +207,7 @@ WriteOptions ColumnStructure::writeOptions() const
 
 void ColumnStructure::BtnAddColumnClick()
 {
-    if (form_.dbMode() != dbmBrowse || !separatorUsable())
+    if (form_.dbMode() != dbmBrowse || !separatorUsable(form_))
         return;
     Document &document = form_.document();
     AddColumnRequest request;
@@ -262,7 +262,7 @@ void ColumnStructure::BtnDeleteColumnClick()
     }
     if (!form_.prompter().confirm(QStringLiteral("Are you sure to delete the selected columns")))
         return;
-    if (!separatorUsable())
+    if (!separatorUsable(form_))
         return;
     const std::vector<int> keep =
         keptColumns(gridColumns(), std::vector<int>(checked.begin(), checked.end()));
@@ -285,7 +285,7 @@ void ColumnStructure::BtnDelHiddenColsClick()
     }
     if (!form_.prompter().confirm(QStringLiteral("Are you sure to delete the hided columns")))
         return;
-    if (!separatorUsable())
+    if (!separatorUsable(form_))
         return;
     const std::vector<int> keep =
         keptColumns(gridColumns(), std::vector<int>(hidden.begin(), hidden.end()));
@@ -328,7 +328,7 @@ void ColumnStructure::BtnCopyColumnClick()
         form_.prompter().information(QStringLiteral("Select different columns"));
         return;
     }
-    if (source < 0 || target < 0 || !separatorUsable())
+    if (source < 0 || target < 0 || !separatorUsable(form_))
         return;
     Document &document = form_.document();
     const WriteOptions options = writeOptions();
@@ -351,7 +351,7 @@ void ColumnStructure::BtnMoveColumnClick()
     ColumnLists *lists = form_.gridController().lists();
     const int source = lists->combo(QStringLiteral("cbSourceCol"))->currentIndex();
     const int target = lists->combo(QStringLiteral("cbTargetCol"))->currentIndex();
-    if (source == target || source < 0 || target < 0 || !separatorUsable())
+    if (source == target || source < 0 || target < 0 || !separatorUsable(form_))
         return;
     Document &document = form_.document();
     const WriteOptions options = writeOptions();
@@ -415,7 +415,7 @@ void ColumnStructure::storeColumnNames(const QStringList &names)
 void ColumnStructure::BtnInsertColNameClick()
 {
     GridController &grid = form_.gridController();
-    if (form_.dbMode() != dbmBrowse || grid.CBUseFirstRow()->isChecked() || !separatorUsable())
+    if (form_.dbMode() != dbmBrowse || grid.CBUseFirstRow()->isChecked() || !separatorUsable(form_))
         return;
     Document &document = form_.document();
     const std::string line =

@@ -54,12 +54,14 @@ public:
     void BtnInsertColNameClick();
     void delcolname1Click();
 
+    // False (after saying why) when the document's lines have no columns to work on; every
+    // column operation of the window asks this first.
+    static bool separatorUsable(TMainForm &form);
+
 private:
     void createControls();
     void placeControls();
     void registerRules();
-    // False (after saying why) when the document's lines have no columns to work on.
-    bool separatorUsable();
     int gridColumns() const;
     WriteOptions writeOptions() const;
     // Deletes every column but the kept ones and rebuilds the grid.

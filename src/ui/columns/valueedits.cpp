@@ -1,5 +1,6 @@
 #include "valueedits.h"
 
+#include "columnstructure.h"
 #include "radiogroup.h"
 
 #include "grid/checklistbox.h"
@@ -11,7 +12,6 @@
 #include "shell/toolpages.h"
 #include "shell/uiprompter.h"
 
-#include "ops/columns.h"
 #include "settings/appsettings.h"
 #include "settings/writersettings.h"
 
@@ -310,15 +310,6 @@ void ValueEdits::saveSettings(AppSettings &settings) const
 
 // ---- the frame ----
 
-bool ValueEdits::separatorUsable()
-{
-    const QString refusal = columnSeparatorRefusal(form_.document().separatorUtf8());
-    if (refusal.isEmpty())
-        return true;
-    form_.prompter().warning(refusal);
-    return false;
-}
-
 ValueTarget ValueEdits::targetFor(const RowChoice &rows) const
 {
     ValueTarget target;
@@ -342,7 +333,7 @@ CheckListBox *ValueEdits::checkList(const char *name) const
 void ValueEdits::runOnColumn(int column, bool selectedRows, std::size_t firstRow, const QString &status,
                              const QString &undoName, const Member &member)
 {
-    if (column < 0 || !separatorUsable())
+    if (column < 0 || !ColumnStructure::separatorUsable(form_))
         return;
     TCSVListView *view = form_.gridController().ListView();
     std::vector<std::size_t> rows;
@@ -381,7 +372,7 @@ void ValueEdits::runOnColumns(
         if (columns.checked.empty())
             return;
     }
-    if (!separatorUsable())
+    if (!ColumnStructure::separatorUsable(form_))
         return;
     const ValueTarget target = targetFor(RowChoice::from(firstRow));
     form_.runOperation(OperationRequest(status, kProcessStopped).keepChangesOnStop().undoName(undoName),
@@ -513,7 +504,7 @@ void ValueEdits::BtnGetFieldWidthClick()
         spCountFieldWidth->setValue(0);
         return;
     }
-    if (!separatorUsable())
+    if (!ColumnStructure::separatorUsable(form_))
         return;
     // Measuring changes nothing: no snapshot, and a Stop just leaves the box as it was.
     const OperationRequest request = OperationRequest(QStringLiteral("moment please ..."))
@@ -550,7 +541,7 @@ void ValueEdits::removeSpaces(TrimSide side, const QString &status, const QStrin
 {
     if (form_.dbMode() != dbmBrowse)
         return;
-    if (!form_.askToSaveChanges() || !separatorUsable())
+    if (!form_.askToSaveChanges() || !ColumnStructure::separatorUsable(form_))
         return;
     // Busy while it runs, so no other command starts in the middle of the pass; the engine
     // gives the writer a copy of the options with its trimming off. It has no Stop.

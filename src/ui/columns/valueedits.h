@@ -103,8 +103,6 @@ private:
                  const std::function<ValuePassOutcome(LineStore &, const ValueTarget &,
                                                       const ColumnSet &, WindowOperation &)> &member);
     void removeSpaces(TrimSide side, const QString &status, const QString &undoName);
-    // False (after saying why) when the document's lines have no columns to work on.
-    bool separatorUsable();
     ValueTarget targetFor(const RowChoice &rows) const;
     // The first line of the all-records variants: 1 leaves the caption line alone.
     std::size_t firstDataRow() const;
