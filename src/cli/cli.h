@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/casefold.h"
 #include "document/encoding.h"
 #include "document/loader.h"
 #include "document/recordwriter.h"
@@ -51,6 +52,9 @@ public:
     static QStringList writerFlagOptions() { return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")}; }
     // The same list as 0-based indexes, ascending and distinct (a column or row choice).
     std::optional<std::vector<int>> indexList(const QString &option) const;
+    // --locale NAME (en_US, de_DE, tr_TR, C): how letter case folds; without it the
+    // environment's locale (LC_ALL, LC_COLLATE, LANG) decides.
+    FoldLocale foldLocale() const;
 
 private:
     QStringList positional_;

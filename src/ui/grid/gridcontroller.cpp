@@ -264,10 +264,10 @@ QList<int> GridController::columnWidths() const
 void GridController::PopulateListView(const QString &fileName, std::string_view line)
 {
     document_.setSeparator(host_.chosenSeparator());
-    buildGrid(fileName, line);
+    buildColumns(fileName, line);
 }
 
-void GridController::buildGrid(const QString &fileName, std::string_view line)
+void GridController::buildColumns(const QString &fileName, std::string_view line)
 {
     host_.clearCounter();
     view_->hide();
@@ -317,9 +317,10 @@ void GridController::refreshRows()
 void GridController::rebuildFromDocument()
 {
     const bool changed = document_.ldbChanged();
-    // The lines are still written with the document's separator, whatever was chosen since.
+    // The lines are held with the document's separator, whatever the separator controls
+    // show for the next save, so the grid splits them with it.
     if (document_.lineCount() > 0)
-        buildGrid(document_.fileName(), document_.lines().front());
+        buildColumns(document_.fileName(), document_.lines().front());
     else
         clearGrid();
     document_.setChanged(changed);
@@ -563,8 +564,8 @@ void GridController::BtnSaveNCOClick()
             host_.prompter().information(QStringLiteral("Stopped by user"));
         } else {
             // The new lines are written with the document's separator: the grid keeps it.
-            buildGrid(document_.fileName(),
-                      document_.lineCount() > 0 ? document_.lines().front() : std::string_view());
+            buildColumns(document_.fileName(),
+                         document_.lineCount() > 0 ? document_.lines().front() : std::string_view());
             document_.setChanged(true);
         }
     } catch (const std::exception &) {

@@ -82,9 +82,8 @@ public:
     // After a change that keeps the columns: the rows follow the lines and repaint.
     void refreshRows();
     // After the lines were put back from the undo snapshot, or an operation changed the
-    // columns: the grid is built again from the first line, split with the document's own
-    // separator (a separator chosen since applies only at the next load or save), and the
-    // document keeps its changed flag.
+    // columns: the grid is built again from the first line with the document's separator,
+    // and the document keeps its changed flag.
     void rebuildFromDocument();
     // After an operation put a new column at the end of every line: the grid is built again
     // as rebuildFromDocument does, the old columns keep their widths (hidden ones stay
@@ -164,11 +163,11 @@ private:
     void ListViewKeyUp(GridKey key);
     void ListViewDragDrop(int source, int target);
     void onHeaderClick(int position, Qt::MouseButton button);
-    // PopulateListView without taking over the chosen separator.
-    void buildGrid(const QString &fileName, std::string_view line);
     // What both header clicks do: the sort direction, the column sort when the clicked
     // button is the one that sorts, the preselection in the lists.
     void headerClick(int position, bool right);
+    // PopulateListView's work once the document's separator is set.
+    void buildColumns(const QString &fileName, std::string_view line);
     // Where the captions come from, as the start-row boxes and the name box say now.
     CaptionOptions captionOptions() const;
     QStringList currentCaptions() const;

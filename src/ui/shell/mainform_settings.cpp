@@ -7,7 +7,9 @@
 
 #include "columns/valueedits.h"
 #include "document/fileoperations.h"
+#include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
+#include "files/filetransforms.h"
 #include "settings/tinifile.h"
 
 #include <QAction>
@@ -84,7 +86,10 @@ void TMainForm::LoadProperties()
     PageControl2->setCurrentIndex(
         std::clamp(settings_.intValue(Key::pcact2), 0, PageControl2->count() - 1));
     gridHost_->loadSettings();
+    emit settingsLoaded();
+    duplicates_->loadSettings();
     sorts_->LoadProperties();
+    fileTransforms_->LoadProperties();
     valueEdits_->loadSettings(settings_);
 
     const TIniFile file(ini);
@@ -123,8 +128,11 @@ void TMainForm::SaveProperties()
                        PageControl2->isTabVisible(PageControl2->indexOf(tsClipboard)));
     settings_.setValue(Key::pcact2, PageControl2->currentIndex());
     fileOperations_->SaveProperties();
+    fileTransforms_->SaveProperties();
 
     gridHost_->saveSettings();
+    emit settingsSaving();
+    duplicates_->saveSettings();
     valueEdits_->saveSettings(settings_);
 
     const QString ini = location_->iniFileName();
