@@ -296,48 +296,59 @@ int fieldWidthCommand(const QStringList &argv, CliContext &context)
     return ExitOk;
 }
 
-const QString kCommon = QStringLiteral(" [--sep C|tab] [--start-row N]");
-const QString kWriter = QStringLiteral(" [--quote none|all|alpha] [--quote-empty] [--no-trim]");
+const QString kColumnCommonUsage = QStringLiteral(" [--sep C|tab] [--start-row N]");
+const QString kColumnWriterUsage =
+    QStringLiteral(" [--quote none|all|alpha] [--quote-empty] [--no-trim]");
 
 const RegisterCommand commandsOfColumns[] = {
     {QStringLiteral("add-column"),
-     QStringLiteral("add-column IN OUT [--value V] [--caption C] [--increment N]") + kCommon + kWriter,
+     QStringLiteral("add-column IN OUT [--value V] [--caption C] [--increment N]") + kColumnCommonUsage +
+         kColumnWriterUsage,
      addColumnCommand},
     {QStringLiteral("delete-columns"),
-     QStringLiteral("delete-columns IN OUT --cols LIST") + kCommon + kWriter, deleteColumnsCommand},
+     QStringLiteral("delete-columns IN OUT --cols LIST") + kColumnCommonUsage + kColumnWriterUsage,
+     deleteColumnsCommand},
     {QStringLiteral("copy-column"),
-     QStringLiteral("copy-column IN OUT --from S --to T") + kCommon + kWriter, copyColumnCommand},
+     QStringLiteral("copy-column IN OUT --from S --to T") + kColumnCommonUsage + kColumnWriterUsage,
+     copyColumnCommand},
     {QStringLiteral("move-column"),
-     QStringLiteral("move-column IN OUT --from S --to T") + kCommon + kWriter, moveColumnCommand},
+     QStringLiteral("move-column IN OUT --from S --to T") + kColumnCommonUsage + kColumnWriterUsage,
+     moveColumnCommand},
     {QStringLiteral("insert-captions"),
-     QStringLiteral("insert-captions IN OUT [--prefix TEXT] [--colstart 0|1]") + kCommon + kWriter,
+     QStringLiteral("insert-captions IN OUT [--prefix TEXT] [--colstart 0|1]") + kColumnCommonUsage +
+         kColumnWriterUsage,
      insertCaptionsCommand},
     {QStringLiteral("affix"),
      QStringLiteral(
          "affix IN OUT --col C [--prefix P] [--suffix S] [--header] [--rows LIST | --from-row R]") +
-         kCommon + kWriter,
+         kColumnCommonUsage + kColumnWriterUsage,
      affixCommand},
     {QStringLiteral("insert-chars"),
      QStringLiteral(
          "insert-chars IN OUT --col C --value V --pos P [--header] [--rows LIST | --from-row R]") +
-         kCommon + kWriter,
+         kColumnCommonUsage + kColumnWriterUsage,
      insertCharsCommand},
     {QStringLiteral("move-sign"),
-     QStringLiteral("move-sign IN OUT --col C [--to back|front] [--gap N]") + kCommon + kWriter,
+     QStringLiteral("move-sign IN OUT --col C [--to back|front] [--gap N]") + kColumnCommonUsage +
+         kColumnWriterUsage,
      moveSignCommand},
     {QStringLiteral("delete-chars"),
-     QStringLiteral("delete-chars IN OUT --count N [--last] (--cols LIST | --all)") + kCommon + kWriter,
+     QStringLiteral("delete-chars IN OUT --count N [--last] (--cols LIST | --all)") +
+         kColumnCommonUsage + kColumnWriterUsage,
      deleteCharsCommand},
     {QStringLiteral("add-zeros"),
-     QStringLiteral("add-zeros IN OUT --width W (--cols LIST | --all) [--header]") + kCommon + kWriter,
+     QStringLiteral("add-zeros IN OUT --width W (--cols LIST | --all) [--header]") + kColumnCommonUsage +
+         kColumnWriterUsage,
      addZerosCommand},
     {QStringLiteral("delete-zeros"),
-     QStringLiteral("delete-zeros IN OUT (--cols LIST | --all)") + kCommon + kWriter,
+     QStringLiteral("delete-zeros IN OUT (--cols LIST | --all)") + kColumnCommonUsage +
+         kColumnWriterUsage,
      deleteZerosCommand},
     {QStringLiteral("trim-spaces"),
-     QStringLiteral("trim-spaces IN OUT [--side both|leading|trailing]") + kCommon + kWriter,
+     QStringLiteral("trim-spaces IN OUT [--side both|leading|trailing]") + kColumnCommonUsage +
+         kColumnWriterUsage,
      trimSpacesCommand},
-    {QStringLiteral("field-width"), QStringLiteral("field-width IN --col C") + kCommon,
+    {QStringLiteral("field-width"), QStringLiteral("field-width IN --col C") + kColumnCommonUsage,
      fieldWidthCommand},
 };
 
