@@ -414,13 +414,14 @@ void TestMainGrid::gridCommandsFollowTheMode()
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(form.ToolsToolBar->findChild<QWidget *>(QStringLiteral("tbSizeCols")));
     // The grid's menu: Undo and Redo, the column widths, the row question, the file check and
-    // repair, the filter's delete.
+    // repair, adding and deleting columns, the filter's delete.
     QStringList items;
     for (const QAction *a : gridOf(form)->gridMenu()->actions())
         if (!a->isSeparator())
             items << a->text();
     QCOMPARE(items, (QStringList{"Undo", "Redo", "Save Column Widths", "Go to Line", "Check CSV File",
-                                 "Repair CSV File", "Delete Filtered Items"}));
+                                 "Repair CSV File", "Add Column", "Delete Selected Columns",
+                                 "Delete Filtered Items"}));
     QVERIFY(gridOf(form)->gridMenu()->actions().contains(form.ActCheckFile));
 
     showLines(form,

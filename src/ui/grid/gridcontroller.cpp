@@ -334,6 +334,23 @@ void GridController::rebuildFromDocument()
     document_.setChanged(changed);
 }
 
+void GridController::appendColumn(const QString &caption)
+{
+    // Widths by field: an unapplied header drag goes with the rebuild.
+    QList<int> widths;
+    for (int field = 0; field < view_->columnCount(); ++field)
+        widths << view_->columnWidth(view_->columnPosition(field));
+    rebuildFromDocument();
+    const int columns = view_->columnCount();
+    for (int k = 0; k < columns - 1 && k < widths.size(); ++k)
+        view_->setColumnWidth(k, widths.at(k));
+    if (columns > 0) {
+        view_->setColumnWidth(columns - 1, settings_.defaultColumnWidth);
+        model_->setCaption(columns - 1, caption);
+    }
+    UpdateCBs();
+}
+
 void GridController::modeChanged()
 {
     applyBackground();
@@ -556,8 +573,9 @@ void GridController::BtnSaveNCOClick()
             // The lines are as they were: the level taken for the change goes again.
             document_.discardSnapshot();
         } else {
-            PopulateListView(document_.fileName(),
-                             document_.lineCount() > 0 ? document_.lines().front() : std::string_view());
+            // The new lines are written with the document's separator: the grid keeps it.
+            buildColumns(document_.fileName(),
+                         document_.lineCount() > 0 ? document_.lines().front() : std::string_view());
             document_.setChanged(true);
         }
     } catch (const std::exception &) {

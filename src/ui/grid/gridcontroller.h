@@ -85,6 +85,10 @@ public:
     // columns: the grid is built again from the first line with the document's separator,
     // and the document keeps its changed flag.
     void rebuildFromDocument();
+    // After an operation put a new column at the end of every line: the grid is built again
+    // as rebuildFromDocument does, the old columns keep their widths (hidden ones stay
+    // hidden), and the new one gets the default width and this caption.
+    void appendColumn(const QString &caption);
     // The work mode changed: the background is "BGColor" again, and the rows get their
     // texts (browsing) or stay blank (anything else).
     void modeChanged();

@@ -1,6 +1,8 @@
 #include "mainform.h"
 
 #include "aboutbox.h"
+#include "columns/columnstructure.h"
+#include "columns/valueedits.h"
 #include "mainformgridhost.h"
 #include "qtprompter.h"
 #include "toolpages.h"
@@ -177,6 +179,8 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     duplicates_ = new DuplicateOperations(*this);
     sorts_ = std::make_unique<SortOperations>(*this);
     fileTransforms_ = std::make_unique<FileTransforms>(*this);
+    columnStructure_ = new ColumnStructure(*this);
+    valueEdits_ = new ValueEdits(*this);
     filter_ = std::make_unique<FilterOperations>(*this);
 
     FormCreate();

@@ -25,6 +25,7 @@ class JoinSplitPage;
 class XmlExportPage;
 class DuplicateOperations;
 class SortOperations;
+class ColumnStructure;
 class FilterOperations;
 class GridController;
 class MainFormGridHost;
@@ -42,6 +43,7 @@ class SeparatorChooser;
 class TError_Form;
 class ToolPage;
 class UiPrompter;
+class ValueEdits;
 
 // What the program hands the main window when it starts.
 struct MainFormStartup
@@ -190,6 +192,12 @@ public:
     JoinSplitPage &joinSplit() { return *joinSplit_; }
     // The "Create XML File" page.
     XmlExportPage &xmlExport() { return *xmlExport_; }
+
+    // ---- Column operations ----
+    // Add, delete, copy and move columns; the column-name buttons.
+    ColumnStructure &columnStructure() { return *columnStructure_; }
+    // Prefixes, suffixes, characters, signs, leading zeros and spaces of field values.
+    ValueEdits &valueEdits() { return *valueEdits_; }
     // Asks to save unsaved changes ("Save changes?", FileOperations::SaveChanges) before an
     // operation that needs the file saved (the repair). Call it in Browse mode. False when
     // the user chose to save and the save did not happen.
@@ -381,6 +389,8 @@ private:
     DuplicateOperations *duplicates_ = nullptr;
     std::unique_ptr<SortOperations> sorts_;
     std::unique_ptr<FileTransforms> fileTransforms_;
+    ColumnStructure *columnStructure_ = nullptr; // children of the window
+    ValueEdits *valueEdits_ = nullptr;
     std::unique_ptr<FilterOperations> filter_;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;

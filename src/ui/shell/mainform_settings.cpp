@@ -5,6 +5,7 @@
 #include "toolpages.h"
 #include "uiprompter.h"
 
+#include "columns/valueedits.h"
 #include "document/fileoperations.h"
 #include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
@@ -91,6 +92,7 @@ void TMainForm::LoadProperties()
     duplicates_->loadSettings();
     sorts_->LoadProperties();
     fileTransforms_->LoadProperties();
+    valueEdits_->loadSettings(settings_);
 
     const TIniFile file(ini);
     const QByteArray layout =
@@ -133,6 +135,7 @@ void TMainForm::SaveProperties()
     gridHost_->saveSettings();
     emit settingsSaving();
     duplicates_->saveSettings();
+    valueEdits_->saveSettings(settings_);
 
     const QString ini = location_->iniFileName();
     settings_.save(ini);

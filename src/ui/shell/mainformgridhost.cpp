@@ -124,6 +124,16 @@ MainFormGridHost::~MainFormGridHost()
     delete grid_;
 }
 
+QString MainFormGridHost::columnNameHistorySection()
+{
+    return kColumnNameHistory;
+}
+
+int MainFormGridHost::columnNameCapacity()
+{
+    return kColumnNameCapacity;
+}
+
 // ---- places ----
 
 void MainFormGridHost::placeStartPage()
