@@ -21,9 +21,9 @@ using testsupport::storeOf;
 // The rule in a table cell: "scope:match:sense:case", e.g. "col1:exact:reverse:ignore".
 // scope is "record" or "colN" (N from 0); match "global" or "exact"; sense "normal" or
 // "reverse"; case "case" (sensitive), "ignore" or "turkic" (insensitive, Turkish i's).
-FilterRule parseRule(const QString &spec, const QString &text, int columns)
+FilterRule parseRule(const QString &ruleText, const QString &text, int columns)
 {
-    const QStringList parts = spec.split(QLatin1Char(':'));
+    const QStringList parts = ruleText.split(QLatin1Char(':'));
     FilterRule rule;
     rule.text = text.toStdString();
     if (parts.at(0).startsWith(QLatin1String("col"))) {
@@ -165,7 +165,7 @@ void TestFilter::rulesAgainstRecords()
 void TestFilter::gridAndBulkAgreeOnRandomRecords()
 {
     const std::string alphabet[] = {",", ",", "\"", "a", "A", "b", " ", "\xC3\xA4", "\xC3\x84", "\xE2\x84\xAA", "k", ";"};
-    const QString specs[] = {"record:global", "record:exact", "col0:global", "col1:exact", "col2:global", "col3:exact"};
+    const QString ruleTexts[] = {"record:global", "record:exact", "col0:global", "col1:exact", "col2:global", "col3:exact"};
     QRandomGenerator random(61);
     auto randomText = [&](int maxLength) {
         std::string text;
@@ -175,17 +175,17 @@ void TestFilter::gridAndBulkAgreeOnRandomRecords()
         return text;
     };
     for (int round = 0; round < 30000; ++round) {
-        const QString spec = specs[random.bounded(int(std::size(specs)))] +
+        const QString ruleText = ruleTexts[random.bounded(int(std::size(ruleTexts)))] +
                              (random.bounded(2) ? QStringLiteral(":reverse") : QStringLiteral(":normal")) +
                              (random.bounded(2) ? QStringLiteral(":ignore") : QStringLiteral(":case"));
         const std::string needle = randomText(2);
-        const RecordFilter filter(parseRule(spec, QString::fromStdString(needle), int(random.bounded(5))),
+        const RecordFilter filter(parseRule(ruleText, QString::fromStdString(needle), int(random.bounded(5))),
                                   random.bounded(4) == 0 ? ";" : ",");
         const std::string line = randomText(40);
         const QString differs = disagreement(filter, line);
         if (!differs.isEmpty())
             QFAIL(qPrintable(QStringLiteral("%1 [%2] on [%3]: %4")
-                                 .arg(spec, QString::fromStdString(needle), QString::fromStdString(line), differs)));
+                                 .arg(ruleText, QString::fromStdString(needle), QString::fromStdString(line), differs)));
     }
 }
 
@@ -198,8 +198,8 @@ void TestFilter::refusal()
     QVERIFY(!refusesBulk(rule));
     rule = parseRule(QStringLiteral("record:global:reverse:case"), QStringLiteral("x"), 3);
     QVERIFY(!refusesBulk(rule));
-    for (const char *spec : {"col0:global:reverse:case", "record:exact:reverse:case"})
-        QVERIFY(!refusesBulk(parseRule(QLatin1String(spec), QString(), 3)));
+    for (const char *ruleText : {"col0:global:reverse:case", "record:exact:reverse:case"})
+        QVERIFY(!refusesBulk(parseRule(QLatin1String(ruleText), QString(), 3)));
     QCOMPARE(filterRefusalText(), QStringLiteral("Enable filter or input filter text or load file"));
 }
 
