@@ -1,6 +1,7 @@
 // bench_columnorder FILE: "Set New Column Order" over every line of FILE (the columns
 // reversed), against `cp` of the same file in the same run.
 
+#include "benchdocument.h"
 #include "benchsupport.h"
 
 #include "common/operationcontext.h"
@@ -30,14 +31,9 @@ int main(int argc, char *argv[])
     const double cp = bench::timeCommand("cp " + bench::quoted(path) + " " + bench::quoted(copy));
     std::remove(copy.c_str());
 
-    LoadedText text;
-    if (readCsvFile(QString::fromStdString(path), 1, *CodePage::get(1252), text).status !=
-        LoadStatus::Ok) {
-        std::fprintf(stderr, "load failed\n");
-        return 1;
-    }
     Document document;
-    document.adopt(std::move(text));
+    if (!bench::loadDocument(path, document))
+        return 1;
     const QString separator = DetectSeparator(document.lines().front()).value_or(QStringLiteral(","));
     document.setSeparator(separator);
     TNewCSV splitter;

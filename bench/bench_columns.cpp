@@ -5,6 +5,7 @@
 //   awk -F, 'BEGIN{OFS=","}{$2="X"$2; print}';
 // - deleting two columns and copying a column, in MB/s.
 
+#include "benchdocument.h"
 #include "benchsupport.h"
 
 #include "common/operationcontext.h"
@@ -102,14 +103,9 @@ int main(int argc, char *argv[])
     const Figure awkAppend = peer("awk '{print $0\",x\"}' " + bench::quoted(path));
     const Figure awkField = peer("awk -F, 'BEGIN{OFS=\",\"}{$2=\"X\"$2; print}' " + bench::quoted(path));
 
-    LoadedText text;
-    if (readCsvFile(QString::fromStdString(path), 1, *CodePage::get(1252), text).status !=
-        LoadStatus::Ok) {
-        std::fprintf(stderr, "load failed\n");
-        return 1;
-    }
     Document document;
-    document.adopt(std::move(text));
+    if (!bench::loadDocument(path, document))
+        return 1;
     const QString separator = DetectSeparator(document.lines().front()).value_or(QStringLiteral(","));
     document.setSeparator(separator);
     const std::string sep = separator.toStdString();

@@ -3,6 +3,7 @@
 // after a one-cell edit; and twenty whole-file operations in a row ("Set New Column Order"
 // with the columns rotated) with the history at its default limits, against `cp`.
 
+#include "benchdocument.h"
 #include "benchsupport.h"
 
 #include "common/operationcontext.h"
@@ -33,14 +34,9 @@ int main(int argc, char *argv[])
     const double cp = bench::timeCommand("cp " + bench::quoted(path) + " " + bench::quoted(copy));
     std::remove(copy.c_str());
 
-    LoadedText text;
-    if (readCsvFile(QString::fromStdString(path), 1, *CodePage::get(1252), text).status !=
-        LoadStatus::Ok) {
-        std::fprintf(stderr, "load failed\n");
-        return 1;
-    }
     Document document;
-    document.adopt(std::move(text));
+    if (!bench::loadDocument(path, document))
+        return 1;
     const std::size_t lines = document.lineCount();
 
     // Taking a level, against the full copy of the references a single snapshot used to

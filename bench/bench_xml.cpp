@@ -3,6 +3,7 @@
 // into a record of elements in the same run, with the peak memory of the export; then
 // joining two columns and splitting one, in MB/s of the file.
 
+#include "benchdocument.h"
 #include "benchsupport.h"
 
 #include "common/operationcontext.h"
@@ -65,14 +66,9 @@ int main(int argc, char *argv[])
     const long long sedBytes = bench::fileSize(sedOut);
     std::remove(sedOut.c_str());
 
-    LoadedText text;
-    if (readCsvFile(QString::fromStdString(path), 1, *CodePage::get(1252), text).status !=
-        LoadStatus::Ok) {
-        std::fprintf(stderr, "load failed\n");
-        return 1;
-    }
     Document document;
-    document.adopt(std::move(text));
+    if (!bench::loadDocument(path, document))
+        return 1;
     const QString separator = DetectSeparator(document.lines().front()).value_or(QStringLiteral(","));
     document.setSeparator(separator);
     const long long afterLoad = bench::peakRss();
