@@ -3,6 +3,7 @@
 #include "document/separator.h"
 #include "document/textwriter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 CliArgs::CliArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)
@@ -61,6 +62,58 @@ std::optional<QString> CliArgs::separator(const QString &option) const
     if (text->toUcs4().size() != 1)
         throw UsageError{QStringLiteral("%1 takes one character or \"tab\"").arg(option)};
     return *text;
+}
+
+std::vector<NumberRange> CliArgs::numberList(const QString &option) const
+{
+    const auto text = value(option);
+    if (!text)
+        throw UsageError{QStringLiteral("%1 is required").arg(option)};
+    const UsageError wrong{
+        QStringLiteral("%1 takes numbers from 1 and ranges such as 2,5-7").arg(option)};
+    std::vector<NumberRange> ranges;
+    for (const QString &item : text->split(QLatin1Char(','))) {
+        const qsizetype dash = item.indexOf(QLatin1Char('-'));
+        bool okFirst = false;
+        bool okLast = false;
+        const int first = (dash < 0 ? item : item.left(dash)).toInt(&okFirst);
+        const int last = dash < 0 ? first : item.mid(dash + 1).toInt(&okLast);
+        if (!okFirst || (dash >= 0 && !okLast) || first < 1 || last < first)
+            throw wrong;
+        ranges.push_back({first, last});
+    }
+    std::sort(ranges.begin(), ranges.end(),
+              [](const NumberRange &a, const NumberRange &b) { return a.first < b.first; });
+    std::vector<NumberRange> merged;
+    for (const NumberRange &r : ranges) {
+        if (!merged.empty() && qint64(r.first) <= qint64(merged.back().last) + 1)
+            merged.back().last = std::max(merged.back().last, r.last);
+        else
+            merged.push_back(r);
+    }
+    return merged;
+}
+
+WriteOptions CliArgs::writeOptions() const
+{
+    WriteOptions options;
+    options.trim = !flag(QStringLiteral("--no-trim"));
+    options.dqEmptyCells = flag(QStringLiteral("--quote-empty"));
+    const QString quote = value(QStringLiteral("--quote")).value_or(QStringLiteral("none"));
+    if (quote == QLatin1String("none")) {
+        options.dq = false;
+    } else if (quote == QLatin1String("all")) {
+        options.dq = true;
+        options.dqan = true;
+        options.dqa = false;
+    } else if (quote == QLatin1String("alpha")) {
+        options.dq = true;
+        options.dqan = false;
+        options.dqa = true;
+    } else {
+        throw UsageError{QStringLiteral("--quote takes none, all or alpha")};
+    }
+    return options;
 }
 
 LoadedText CliContext::load(const QString &path, int startRow) const

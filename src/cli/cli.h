@@ -2,6 +2,7 @@
 
 #include "document/encoding.h"
 #include "document/loader.h"
+#include "document/recordwriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Exit codes of tabvou-cli; scripts rely on them.
 enum ExitCode { ExitOk = 0, ExitFileError = 1, ExitUsage = 2, ExitCheckFoundErrors = 3 };
@@ -26,6 +28,13 @@ struct FileError
     QString message;
 };
 
+// Numbers first..last (1-based, both included) of a list option such as "--rows 2,5-7".
+struct NumberRange
+{
+    int first = 0;
+    int last = 0;
+};
+
 // The arguments of one subcommand: positional arguments and --options.
 class CliArgs
 {
@@ -40,6 +49,17 @@ public:
     int intValue(const QString &option, int fallback, int min, int max) const;
     // --sep / --to-sep: one character, or "tab".
     std::optional<QString> separator(const QString &option) const;
+    // A required list of numbers and ranges from 1 ("2,5-7"): sorted, repeats and overlaps
+    // merged.
+    std::vector<NumberRange> numberList(const QString &option) const;
+    // The writer options of rebuilding commands: --quote none|all|alpha, --quote-empty,
+    // --no-trim (give writerValueOptions and writerFlagOptions to the constructor).
+    WriteOptions writeOptions() const;
+    static QStringList writerValueOptions() { return {QStringLiteral("--quote")}; }
+    static QStringList writerFlagOptions()
+    {
+        return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")};
+    }
 
 private:
     QStringList positional_;

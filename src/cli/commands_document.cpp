@@ -100,27 +100,12 @@ int fields(const QStringList &argv, CliContext &context)
 int convert(const QStringList &argv, CliContext &context)
 {
     const CliArgs args(argv,
-                       {QStringLiteral("--sep"), QStringLiteral("--to-sep"), QStringLiteral("--encoding"),
-                        QStringLiteral("--quote"), QStringLiteral("--start-row")},
-                       {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")});
+                       QStringList{QStringLiteral("--sep"), QStringLiteral("--to-sep"),
+                                   QStringLiteral("--encoding"), QStringLiteral("--start-row")} +
+                           CliArgs::writerValueOptions(),
+                       CliArgs::writerFlagOptions());
     args.expectPositional(2);
-    WriteOptions options;
-    options.trim = !args.flag(QStringLiteral("--no-trim"));
-    options.dqEmptyCells = args.flag(QStringLiteral("--quote-empty"));
-    const QString quote = args.value(QStringLiteral("--quote")).value_or(QStringLiteral("none"));
-    if (quote == QLatin1String("none")) {
-        options.dq = false;
-    } else if (quote == QLatin1String("all")) {
-        options.dq = true;
-        options.dqan = true;
-        options.dqa = false;
-    } else if (quote == QLatin1String("alpha")) {
-        options.dq = true;
-        options.dqan = false;
-        options.dqa = true;
-    } else {
-        throw UsageError{QStringLiteral("--quote takes none, all or alpha")};
-    }
+    const WriteOptions options = args.writeOptions();
     const int startRow = args.intValue(QStringLiteral("--start-row"), 1, 1, 1000000000);
     const auto encodingArg = args.value(QStringLiteral("--encoding"));
     const int encodingNumber = encodingArg ? args.intValue(QStringLiteral("--encoding"), 0, 0, 4) : -1;

@@ -274,6 +274,13 @@ int TCSVListView::selectedRowCount() const
     return count;
 }
 
+std::vector<std::pair<int, int>> TCSVListView::selectedSpans() const
+{
+    if (!selectionModel())
+        return {};
+    return selectedRowSpans(selectionModel()->selection());
+}
+
 bool TCSVListView::isRowSelected(int row) const
 {
     return selectionModel() && columnCount() > 0 && selectionModel()->isSelected(model_->index(row, 0));

@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 class CsvListModel;
@@ -89,6 +91,8 @@ public:
     int fieldAt(int x) const;
     int firstSelectedRow() const;
     int selectedRowCount() const;
+    // The selected rows as sorted, merged spans [first, last].
+    std::vector<std::pair<int, int>> selectedSpans() const;
     bool isRowSelected(int row) const;
     // Focuses, selects and shows row alone.
     void selectSingleRow(int row);

@@ -264,6 +264,7 @@ QList<int> GridController::columnWidths() const
 void GridController::PopulateListView(const QString &fileName, std::string_view line)
 {
     host_.clearCounter();
+    currentRecordRow_ = -1;
     document_.setSeparator(host_.chosenSeparator());
 
     view_->hide();
@@ -301,6 +302,7 @@ void GridController::PopulateListView(const QString &fileName, std::string_view 
 
 void GridController::clearGrid()
 {
+    currentRecordRow_ = -1;
     model_->clearColumns();
     UpdateCBs();
 }
@@ -691,6 +693,12 @@ bool GridController::eventFilter(QObject *watched, QEvent *event)
 }
 
 // ---- rows ----
+
+int GridController::currentRecordRow() const
+{
+    return currentRecordRow_ >= 0 && std::size_t(currentRecordRow_) < document_.lineCount() ? currentRecordRow_
+                                                                                            : -1;
+}
 
 void GridController::setKeyCommand(GridKey key, std::function<void()> command)
 {

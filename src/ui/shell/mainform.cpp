@@ -9,6 +9,9 @@
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
 #include "grid/gridcontroller.h"
+#include "records/clipboardoperations.h"
+#include "records/recordoperations.h"
+#include "records/rowoperations.h"
 #include "windows/errorform.h"
 
 #include "common/textutil.h"
@@ -163,6 +166,9 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     // The text window exists before anything can report to the error list.
     createTextWindow();
     checks_ = std::make_unique<CheckOperations>(*this);
+    records_ = std::make_unique<RecordOperations>(*this);
+    rowOperations_ = std::make_unique<RowOperations>(*this);
+    clipboard_ = std::make_unique<ClipboardOperations>(*this);
 
     FormCreate();
     loadTextWindowPlacement();

@@ -19,6 +19,7 @@
 
 class FileOperations;
 class CheckOperations;
+class ClipboardOperations;
 class GridController;
 class MainFormGridHost;
 class QGroupBox;
@@ -31,6 +32,8 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class RecordOperations;
+class RowOperations;
 class SeparatorChooser;
 class TError_Form;
 class ToolPage;
@@ -177,6 +180,14 @@ public:
     // operation that needs the file saved (the repair). Call it in Browse mode. False when
     // the user chose to save and the save did not happen.
     bool askToSaveChanges();
+
+    // ---- Records, rows and the clipboard ----
+    // The record edit window in its three modes.
+    RecordOperations &records() { return *records_; }
+    // Deleting, moving and adding rows.
+    RowOperations &rowOperations() { return *rowOperations_; }
+    // Copying and pasting records through the clipboard, and the clipboard page.
+    ClipboardOperations &clipboardOperations() { return *clipboard_; }
 
     // ---- Start and end ----
     // The exit question; true when the window may close. Busy operations refuse.
@@ -350,6 +361,9 @@ private:
 
     std::unique_ptr<TError_Form> textForm_;
     std::unique_ptr<CheckOperations> checks_;
+    std::unique_ptr<RecordOperations> records_;
+    std::unique_ptr<RowOperations> rowOperations_;
+    std::unique_ptr<ClipboardOperations> clipboard_;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };
