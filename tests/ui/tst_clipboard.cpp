@@ -7,6 +7,7 @@
 #include "grid/checklistbox.h"
 #include "grid/columnlists.h"
 #include "records/clipboardoperations.h"
+#include "shell/toolpages.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -105,7 +106,7 @@ void TestClipboard::pasteAtAndBelow()
         QVERIFY(RecordsFixture::choose(form.ActCopy2LV));
 
     QStringList expected = kSix;
-    for (const QString &p : {"p3,z", "p2,y", "p1,x"})
+    for (const char *p : {"p3,z", "p2,y", "p1,x"})
         expected.insert(firstPasted, p);
     QCOMPARE(f.lines(), expected);
     QCOMPARE(f.grid()->csvModel()->rows(), 9);

@@ -226,6 +226,7 @@ void TestRecordEdit::insertBeforeTheCurrentRecord()
     RecordsFixture f;
     TMainForm &form = f.startWith(kFive);
     f.clickRow(4);
+    f.prompter.answer(DialogButton::Yes); // "Save changes"
     QVERIFY(RecordsFixture::inEditWindow([&] { f.key(Qt::Key_Insert); }, [&](TEditAddForm &window) {
         QCOMPARE(boxTexts(window), (QStringList{"", "", ""}));
         for (const char *name : {"BtnFirst", "BtnPrev", "BtnNext", "BtnLast", "BtnAddNewRecord"})
@@ -237,6 +238,7 @@ void TestRecordEdit::insertBeforeTheCurrentRecord()
         QCOMPARE(window.box(2)->toPlainText(), QStringLiteral("z"));
         RecordsFixture::button(window, "BtnReady")->click();
     }));
+    QCOMPARE(f.prompter.messages(), QStringList{"Save changes"});
     QCOMPARE(f.lines(), (QStringList{"a,b,c", "d,e,f", "g,h,i", "j,k,l", "new,,z", "m,n,o"}));
     QCOMPARE(f.grid()->csvModel()->rows(), 6);
     QVERIFY(form.document().ldbChanged());

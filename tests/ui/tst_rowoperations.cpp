@@ -4,6 +4,7 @@
 #include "recordsfixture.h"
 
 #include "records/editaddform.h"
+#include "records/recordoperations.h"
 #include "records/rowoperations.h"
 
 #include <QGroupBox>
@@ -258,23 +259,30 @@ void TestRowOperations::currentRecordRowPastTheEnd()
 {
     RecordsFixture f;
     TMainForm &form = f.startWith(numbered(5));
-    // The last row is the current record; once it is deleted there is none, and the edit
-    // window opens on the top row.
+    GridController &grid = form.gridController();
+    // The last row is the current record; once it is deleted the current record is a row
+    // the document still has.
     f.clickRow(4);
-    QCOMPARE(form.gridController().currentRecordRow(), 4);
+    QCOMPARE(grid.currentRecordRow(), 4);
     f.prompter.answer(DialogButton::Yes);
     f.key(Qt::Key_Delete);
-    QCOMPARE(form.gridController().currentRecordRow(), -1);
-    QString header;
+    QVERIFY(grid.currentRecordRow() < int(form.document().lineCount()));
+    // A row at or past the end counts as none: the edit window opens on the top row.
+    grid.setCurrentRecordRow(4);
+    QCOMPARE(grid.currentRecordRow(), -1);
+    QStringList seen;
     QVERIFY(RecordsFixture::inEditWindow([&] { form.records().BtnEditClick(); }, [&](TEditAddForm &window) {
-        header = window.headerText();
+        seen << window.headerText() << window.box(0)->toPlainText();
         RecordsFixture::button(window, "BtnCancel")->click();
     }));
-    QCOMPARE(header, QStringLiteral("Edit Record [1]"));
-    // Another document forgets it too.
+    QCOMPARE(seen, (QStringList{"Edit Record [1]", "line 1"}));
+    // Closing and another document forget it.
     f.clickRow(3);
     f.show({"a,b", "c,d"});
-    QVERIFY(form.gridController().currentRecordRow() <= 0);
+    QVERIFY(grid.currentRecordRow() <= 0);
+    f.prompter.answer(DialogButton::No);
+    QVERIFY(RecordsFixture::choose(form.ActCloseFile));
+    QCOMPARE(grid.currentRecordRow(), -1);
 }
 
 QTEST_MAIN(TestRowOperations)

@@ -8,6 +8,8 @@
 #include "gridhost.h"
 #include "sortlistbox.h"
 
+#include "shell/waitcursor.h"
+
 #include "common/errorlist.h"
 #include "common/operationcontext.h"
 #include "common/prompter.h"
@@ -30,16 +32,6 @@
 #include <QToolButton>
 
 namespace {
-
-// The hourglass for as long as it lives.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // Grid updates held back for as long as it lives.
 class FrozenRows

@@ -10,6 +10,7 @@
 #include "shell/mainform.h"
 #include "shell/toolpages.h"
 #include "shell/uiprompter.h"
+#include "shell/waitcursor.h"
 
 #include "document/linetext.h"
 #include "document/separator.h"
@@ -30,20 +31,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The hourglass for as long as it lives.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-} // namespace
 
 ClipboardOperations::ClipboardOperations(TMainForm &form) : form_(form)
 {

@@ -8,6 +8,7 @@
 #include "shell/mainform.h"
 #include "shell/toolpages.h"
 #include "shell/uiprompter.h"
+#include "shell/waitcursor.h"
 
 #include "document/linetext.h"
 
@@ -166,7 +167,7 @@ void RowOperations::AddEmptyRows(qint64 count)
         form_.prompter().warning(rowsToAddMessage(document.lineCount()));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     form_.SetdbMode(dbmAdd);
     emit form_.gridUpdateStarted();
     const int columns = form_.gridController().ListView()->columnCount();
@@ -175,6 +176,5 @@ void RowOperations::AddEmptyRows(qint64 count)
     emit form_.gridUpdateFinished();
     form_.SetCount(qint64(document.lineCount()));
     form_.SetdbMode(dbmBrowse);
-    QApplication::restoreOverrideCursor();
     document.setChanged(true);
 }
