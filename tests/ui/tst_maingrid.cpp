@@ -413,13 +413,17 @@ void TestMainGrid::gridCommandsFollowTheMode()
     for (QAction *a : {form.ActFont, form.ActGoRow, form.ActAutoSizeCols, form.ActUndo})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(form.ToolsToolBar->findChild<QWidget *>(QStringLiteral("tbSizeCols")));
-    // The grid's menu: Undo, the column widths, the row question, the file check and repair.
+    // The grid's menu: Undo, the column widths, the row question, the file check and repair,
+    // the record commands.
     QStringList items;
     for (const QAction *a : gridOf(form)->gridMenu()->actions())
         if (!a->isSeparator())
             items << a->text();
     QCOMPARE(items, (QStringList{"Undo", "Save Column Widths", "Go to Line", "Check CSV File",
-                                 "Repair CSV File"}));
+                                 "Repair CSV File", "Edit Record ...", "Delete Record(s)",
+                                 "Move selected Item(s) to Top", "Move selected Item(s) to Bottom",
+                                 "Copy Selected Record(s)", "Paste Record(s) at Cursor Pos",
+                                 "Paste Record(s) below Cursor Pos", "Paste from Clipboard as a new File"}));
     QVERIFY(gridOf(form)->gridMenu()->actions().contains(form.ActCheckFile));
 
     showLines(form,

@@ -7,6 +7,7 @@
 #include "records/recordoperations.h"
 #include "settings/settingslocation.h"
 #include "settings/tinifile.h"
+#include "shell/toolpages.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -63,6 +64,7 @@ private slots:
     void noAutoSaveWhileOpen();
     void rowsHelpStatusAndPlace();
     void undoIgnoresTheWindow();
+    void screenshot();
 };
 
 void TestRecordEdit::init()
@@ -497,6 +499,35 @@ void TestRecordEdit::undoIgnoresTheWindow()
     QVERIFY(form.ActUndo->isEnabled());
     form.ActUndo->trigger();
     QCOMPARE(f.lines(), kFive);
+}
+
+void TestRecordEdit::screenshot()
+{
+    // TABVOU_SCREENSHOT=prefix saves the edit window and the main window with its record
+    // groups and the Clipboard page, for a look (prefix-edit.png, prefix-window-N.png).
+    const QString target = qEnvironmentVariable("TABVOU_SCREENSHOT");
+    RecordsFixture f;
+    TMainForm &form = f.startWith({"id,name,city,amount", "1,Ann,Oslo,5", "2,Bob,Rome,7"});
+    form.gridController().CBUseFirstRow()->click();
+    f.clickRow(1);
+    QImage edit;
+    QVERIFY(RecordsFixture::inEditWindow([&] { f.key(Qt::Key_F2); }, [&](TEditAddForm &window) {
+        window.box(1)->setFocus();
+        QTest::qWait(100);
+        edit = window.grab().toImage();
+        RecordsFixture::button(window, "BtnCancel")->click();
+    }));
+    QVERIFY(!edit.isNull());
+    if (target.isEmpty())
+        return;
+    QVERIFY(edit.save(target + "-edit.png"));
+    RecordsFixture::setClipboardText(QStringLiteral("a,b\nc,d\n"));
+    form.PageControl2->setCurrentWidget(form.tsClipboard);
+    for (int page : {int(tpStartAndItemEdit), int(tpColumnEdit2)}) {
+        form.PageControl1->setCurrentIndex(page);
+        QTest::qWait(100);
+        QVERIFY(form.grab().save(target + QStringLiteral("-window-%1.png").arg(page)));
+    }
 }
 
 QTEST_MAIN(TestRecordEdit)

@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -74,7 +73,7 @@ void ClipboardOperations::placeCommands()
     give(item("miClipboardViewer"), &ClipboardOperations::ClipboardViewer1Click, EnableRule::Always, false);
     // Its check mark follows the page, whichever way the page was shown or hidden.
     if (QAction *viewer = item("miClipboardViewer"))
-        connect(form_.ViewMenu, &QMenu::aboutToShow, viewer, [this, viewer] {
+        connect(form_.ViewMenu, &QMenu::aboutToShow, this, [this, viewer] {
             viewer->setChecked(form_.PageControl2->isTabVisible(form_.PageControl2->indexOf(form_.tsClipboard)));
         });
 
@@ -132,25 +131,28 @@ void ClipboardOperations::buildClipboardPage()
     viewerNote_ = new QLabel(page);
     viewerNote_->setObjectName(QStringLiteral("ClpBrdNote"));
     viewerNote_->setWordWrap(true);
+    viewerNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     viewerNote_->setVisible(false);
     layout->addWidget(viewerNote_);
 
-    auto *buttons = new QGridLayout;
+    // The side panel may be made narrow: the buttons give up their width rather than widen it.
+    auto *buttons = new QVBoxLayout;
     buttons->setObjectName(QStringLiteral("ClpBrdButtons"));
-    const QList<QAction *> actions{form_.ActClipbClear, form_.ActViewClpBrdContent, form_.ActCopy2LV,
-                                   form_.ActCopyasNewFile, form_.ActCopyLV2Clpbrd};
-    for (int i = 0; i < actions.size(); ++i) {
+    buttons->setSpacing(2);
+    for (QAction *action : {form_.ActClipbClear, form_.ActViewClpBrdContent, form_.ActCopy2LV,
+                            form_.ActCopyasNewFile, form_.ActCopyLV2Clpbrd}) {
         auto *button = new QToolButton(page);
-        button->setObjectName(QStringLiteral("Btn") + actions.at(i)->objectName());
-        button->setDefaultAction(actions.at(i));
+        button->setObjectName(QStringLiteral("Btn") + action->objectName());
+        button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        buttons->addWidget(button, i / 2, i % 2);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        buttons->addWidget(button);
     }
     auto *toColumn = new QPushButton(QStringLiteral("Copy to Listview Column ..."), page);
     toColumn->setObjectName(QStringLiteral("BtnCopy2ListviewCol"));
+    toColumn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(toColumn, &QPushButton::clicked, this, &ClipboardOperations::BtnCopy2ListviewColClick);
-    buttons->addWidget(toColumn, int(actions.size() + 1) / 2, 0, 1, 2);
+    buttons->addWidget(toColumn);
     form_.enableRules().add(toColumn, EnableRule::Always, Provided::Yes, [this] { return hasText_; });
     layout->addLayout(buttons);
 }

@@ -250,6 +250,8 @@ void TEditAddForm::buildBoxes()
         box.edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         box.edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box.edit->setTabChangesFocus(true);
+        // A box of one row shows its whole line.
+        box.edit->document()->setDocumentMargin(1);
         QPalette palette = box.edit->palette();
         palette.setColor(QPalette::Base, kBoxColour);
         palette.setColor(QPalette::Text, Qt::black);
@@ -275,7 +277,8 @@ void TEditAddForm::layoutBoxes()
         box.label->setGeometry(0, top + kLabelDrop, kLabelRight, box.label->sizeHint().height());
         top += height + kBoxGap;
     }
-    boxArea_->setFixedSize(width, top + kFirstBoxTop);
+    // The dark area fills the window when the boxes don't.
+    boxArea_->setFixedSize(width, std::max(top + kFirstBoxTop, scroll_->viewport()->height()));
 }
 
 void TEditAddForm::readGeometry()
