@@ -41,6 +41,23 @@ RowSpans rowsOf(const CliArgs &args, std::size_t lineCount)
     return rows;
 }
 
+// The file, with the rows --rows names. The list is read before the file, so a wrong one is
+// a usage error; then every row must exist.
+struct FileRows
+{
+    LoadedText text;
+    RowSpans rows;
+};
+
+FileRows loadWithRows(const CliArgs &args, CliContext &context)
+{
+    const int startRow = startRowOf(args);
+    args.numberList(QStringLiteral("--rows"));
+    FileRows file{context.load(args.positional().at(0), startRow), {}};
+    file.rows = rowsOf(args, file.text.lines.size());
+    return file;
+}
+
 void writeClip(const QString &path, const std::string &text)
 {
     SafeFile file;
@@ -75,17 +92,14 @@ int deleteRowsCommand(const QStringList &argv, CliContext &context)
 {
     const CliArgs args(argv, {QStringLiteral("--rows"), QStringLiteral("--clip"), kStartRow}, {});
     args.expectPositional(2);
-    const int startRow = startRowOf(args);
-    args.numberList(QStringLiteral("--rows"));
-    LoadedText text = context.load(args.positional().at(0), startRow);
-    const RowSpans rows = rowsOf(args, text.lines.size());
+    FileRows file = loadWithRows(args, context);
     ScriptedPrompter prompter;
     PlainOperationContext operation(prompter);
-    const DeletedRows result = deleteRows(text.lines, rows, operation);
+    const DeletedRows result = deleteRows(file.text.lines, file.rows, operation);
     // The clipboard gets the deleted lines in the order they were deleted: the last first.
     if (const auto clip = args.value(QStringLiteral("--clip")))
         writeClip(*clip, joinLines(result.deleted, LineOrder::Reversed));
-    context.save(args.positional().at(1), text, text.lines, text.encoding);
+    context.save(args.positional().at(1), file.text, file.text.lines, file.text.encoding);
     return ExitOk;
 }
 
@@ -96,15 +110,12 @@ int moveRowsCommand(const QStringList &argv, CliContext &context)
     const QString to = args.value(QStringLiteral("--to")).value_or(QString());
     if (to != QLatin1String("top") && to != QLatin1String("bottom"))
         throw UsageError{QStringLiteral("--to takes top or bottom")};
-    const int startRow = startRowOf(args);
-    args.numberList(QStringLiteral("--rows"));
-    LoadedText text = context.load(args.positional().at(0), startRow);
-    const RowSpans rows = rowsOf(args, text.lines.size());
+    FileRows file = loadWithRows(args, context);
     ScriptedPrompter prompter;
     PlainOperationContext operation(prompter);
-    moveRows(text.lines, rows, to == QLatin1String("top") ? MoveTarget::Top : MoveTarget::Bottom,
+    moveRows(file.text.lines, file.rows, to == QLatin1String("top") ? MoveTarget::Top : MoveTarget::Bottom,
              operation);
-    context.save(args.positional().at(1), text, text.lines, text.encoding);
+    context.save(args.positional().at(1), file.text, file.text.lines, file.text.encoding);
     return ExitOk;
 }
 
@@ -165,11 +176,8 @@ int copyRowsCommand(const QStringList &argv, CliContext &context)
 {
     const CliArgs args(argv, {QStringLiteral("--rows"), kStartRow}, {});
     args.expectPositional(2);
-    const int startRow = startRowOf(args);
-    args.numberList(QStringLiteral("--rows"));
-    const LoadedText text = context.load(args.positional().at(0), startRow);
-    const RowSpans rows = rowsOf(args, text.lines.size());
-    writeClip(args.positional().at(1), joinLines(copyRows(text.lines, rows)));
+    const FileRows file = loadWithRows(args, context);
+    writeClip(args.positional().at(1), joinLines(copyRows(file.text.lines, file.rows)));
     return ExitOk;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ops/rows.h"
+
 #include <QAbstractItemView>
 #include <QColor>
 #include <QPoint>
@@ -8,8 +10,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <utility>
-#include <vector>
 #include <string_view>
 
 class CsvListModel;
@@ -91,8 +91,8 @@ public:
     int fieldAt(int x) const;
     int firstSelectedRow() const;
     int selectedRowCount() const;
-    // The selected rows as sorted, merged spans [first, last].
-    std::vector<std::pair<int, int>> selectedSpans() const;
+    // The selected rows as sorted, merged spans.
+    RowSpans selectedSpans() const;
     bool isRowSelected(int row) const;
     // Focuses, selects and shows row alone.
     void selectSingleRow(int row);

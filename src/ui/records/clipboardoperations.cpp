@@ -171,9 +171,7 @@ void ClipboardOperations::CopySelectedItem()
     if (form_.dbMode() != dbmBrowse)
         return;
     TCSVListView *view = form_.gridController().ListView();
-    RowSpans rows;
-    for (const auto &[first, last] : view->selectedSpans())
-        rows.push_back({std::size_t(first), std::size_t(last)});
+    const RowSpans rows = view->selectedSpans();
     if (rows.empty())
         return;
     WaitCursor wait;

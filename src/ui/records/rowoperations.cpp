@@ -80,9 +80,7 @@ void RowOperations::placeCommands()
 RowSpans RowOperations::takeSelectedRows()
 {
     TCSVListView *view = form_.gridController().ListView();
-    RowSpans rows;
-    for (const auto &[first, last] : view->selectedSpans())
-        rows.push_back({std::size_t(first), std::size_t(last)});
+    const RowSpans rows = view->selectedSpans();
     // The rows are taken off the selection as they are collected.
     if (view->selectionModel())
         view->selectionModel()->clearSelection();
