@@ -18,6 +18,7 @@
 #include "settings/writersettings.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>

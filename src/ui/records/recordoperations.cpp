@@ -9,6 +9,7 @@
 #include "shell/toolpages.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>

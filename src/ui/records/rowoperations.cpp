@@ -13,6 +13,7 @@
 #include "document/linetext.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
