@@ -50,7 +50,9 @@ void selectScattered(TMainForm &form, int count)
         const int row = int(qint64(k) * rows / count) + 1;
         selection.append(QItemSelectionRange(model->index(row, 0), model->index(row, last)));
     }
-    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Whole rows already: with the Rows flag the selection model would merge the ranges one by
+    // one, which takes minutes for this many.
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     QApplication::processEvents();
 }
 

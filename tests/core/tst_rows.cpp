@@ -364,6 +364,7 @@ void TestRows::linesToAndFromText_data()
     QTest::newRow("only a break") << QByteArray("\n") << QStringList{""};
     QTest::newRow("empty") << QByteArray() << QStringList{};
     QTest::newRow("UTF-8") << QByteArray("Zürich;ß\n") << QStringList{QStringLiteral("Zürich;ß")};
+    QTest::newRow("outside the BMP") << QByteArray("a\xF0\x9F\x98\x80" "b\r\n") << QStringList{QStringLiteral("a\U0001F600b")};
 }
 
 void TestRows::linesToAndFromText()
@@ -373,6 +374,11 @@ void TestRows::linesToAndFromText()
 
     const LineStore store = linesFromText(std::string_view(text.constData(), std::size_t(text.size())));
     QCOMPARE(linesOf(store), lines);
+    // The same text as the clipboard gives it, in UTF-16.
+    const QString utf16 = QString::fromUtf8(text);
+    QCOMPARE(linesOf(linesFromUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(utf16.utf16()),
+                                                        std::size_t(utf16.size())))),
+             lines);
     // Written back: a line feed after every line.
     QByteArray written;
     for (const QString &line : lines)

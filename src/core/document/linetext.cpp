@@ -1,23 +1,46 @@
 #include "linetext.h"
 
+#include "encoding.h"
 #include "linescan.h"
+
+#include <QSysInfo>
 
 #include <cstring>
 
-LineStore linesFromText(std::string_view utf8)
+namespace {
+
+// The lines of the text in chunk: slices of it, as for a loaded file.
+LineStore linesOfChunk(std::shared_ptr<TextChunk> chunk)
 {
     LineStore lines;
+    HugeArray<LineStore::Ref> refs;
+    indexLines(std::string_view(chunk->memory.data(), chunk->used), refs);
+    lines.adopt(std::move(chunk), std::move(refs));
+    return lines;
+}
+
+} // namespace
+
+LineStore linesFromText(std::string_view utf8)
+{
     if (utf8.empty())
-        return lines;
-    // One block holds the text; the lines are slices of it, as for a loaded file.
+        return LineStore();
     auto chunk = std::make_shared<TextChunk>();
     chunk->memory.allocate(utf8.size());
     std::memcpy(chunk->memory.data(), utf8.data(), utf8.size());
     chunk->used = utf8.size();
-    HugeArray<LineStore::Ref> refs;
-    indexLines(std::string_view(chunk->memory.data(), utf8.size()), refs);
-    lines.adopt(std::move(chunk), std::move(refs));
-    return lines;
+    return linesOfChunk(std::move(chunk));
+}
+
+LineStore linesFromUtf16(std::u16string_view text)
+{
+    if (text.empty())
+        return LineStore();
+    const std::string_view bytes(reinterpret_cast<const char *>(text.data()), text.size() * 2);
+    auto chunk = std::make_shared<TextChunk>();
+    chunk->memory.allocate(maxUtf8FromUtf16(bytes.size()));
+    chunk->used = utf16ToUtf8(bytes, QSysInfo::ByteOrder == QSysInfo::BigEndian, chunk->memory.data());
+    return linesOfChunk(std::move(chunk));
 }
 
 std::string joinLines(const LineStore &lines, LineOrder order)

@@ -254,8 +254,7 @@ void ClipboardOperations::pasteRecords(PastePlace place)
         form_.prompter().information(QStringLiteral("Select position to paste record(s)"));
         return;
     }
-    const QByteArray text = clipboardTextUtf8();
-    const LineStore pasted = linesFromText(std::string_view(text.constData(), std::size_t(text.size())));
+    const LineStore pasted = linesOf(clipboardText());
     grid.setCurrentRecordRow(selected);
     const std::size_t at = std::size_t(selected) + (place == PastePlace::Below ? 1 : 0);
     const OperationRequest request =
@@ -274,7 +273,7 @@ void ClipboardOperations::PastefromClipboard1Click()
     const TDBmode mode = form_.dbMode();
     if (!hasText_ || (mode != dbmBrowse && mode != dbmInactive))
         return;
-    const QByteArray text = newDocumentText();
+    LineStore lines = linesOf(newDocumentText());
     if (mode == dbmBrowse) {
         form_.fileOperations().BtnCloseFileClick();
         // The user wanted the changes saved and the save did not happen: the document stays.
@@ -285,7 +284,6 @@ void ClipboardOperations::PastefromClipboard1Click()
     {
         WaitCursor wait;
         form_.SetdbMode(dbmClipbrd);
-        LineStore lines = linesFromText(std::string_view(text.constData(), std::size_t(text.size())));
         document.lines().swap(lines);
         document.setLoaded(!document.lines().empty());
         if (form_.detectSeparator() && !document.lines().empty())
@@ -300,15 +298,15 @@ void ClipboardOperations::PastefromClipboard1Click()
         document.setChanged(true);
 }
 
-QByteArray ClipboardOperations::newDocumentText() const
+QString ClipboardOperations::newDocumentText() const
 {
     // The viewer holds what the clipboard holds unless the user changed it there.
     if (!viewerPart_ && memo_->document()->isModified() && !memo_->document()->isEmpty()) {
         QString text = memo_->document()->toRawText();
         text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        return text.toUtf8();
+        return text;
     }
-    return clipboardTextUtf8();
+    return clipboardText();
 }
 
 // ---- the clipboard and its viewer ----
@@ -358,7 +356,7 @@ void ClipboardOperations::showClipboardInViewer(bool show)
 {
     QString text;
     if (show && hasText_)
-        text = QGuiApplication::clipboard()->text();
+        text = clipboardText();
     // A long text is shown up to a line break, read only, so what the viewer holds is never
     // taken for the whole text.
     viewerPart_ = text.size() > kViewerLimit;

@@ -57,7 +57,7 @@ private:
     void showClipboardInViewer(bool show);
     // What "New from Clipboard" reads: what the user typed into the viewer, else the
     // clipboard's text.
-    QByteArray newDocumentText() const;
+    QString newDocumentText() const;
 
     TMainForm &form_;
     bool hasText_ = false;

@@ -1,6 +1,7 @@
 #include "clipboardtext.h"
 
 #include "common/prompter.h"
+#include "document/linetext.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,9 +20,18 @@ bool putTextOnClipboard(Prompter &prompter, const std::string &utf8)
     }
 }
 
-QByteArray clipboardTextUtf8()
+QString clipboardText()
 {
-    return QGuiApplication::clipboard()->text().toUtf8();
+    // The text as the clipboard holds it; QClipboard::text() would take it through bytes
+    // and back.
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data ? data->text() : QString();
+}
+
+LineStore linesOf(const QString &text)
+{
+    return linesFromUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
+                                              std::size_t(text.size())));
 }
 
 bool clipboardHoldsText()

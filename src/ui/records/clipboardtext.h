@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/linestore.h"
+
 #include <QString>
 
 #include <string>
@@ -12,8 +14,10 @@ class Prompter;
 // shows "Cannot copy file to clipboard" and returns false.
 bool putTextOnClipboard(Prompter &prompter, const std::string &utf8);
 
-// The clipboard's text as UTF-8 (empty when it holds none).
-QByteArray clipboardTextUtf8();
+// The clipboard's text (empty when it holds none).
+QString clipboardText();
+// The lines of a text, split as a loaded file is.
+LineStore linesOf(const QString &text);
 
 // Whether the clipboard holds text.
 bool clipboardHoldsText();
