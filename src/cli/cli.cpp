@@ -64,28 +64,52 @@ std::optional<QString> CliArgs::separator(const QString &option) const
     return *text;
 }
 
-std::vector<NumberRange> CliArgs::numberList(const QString &option) const
+namespace {
+
+// The ranges of a list option's text in the order given.
+std::vector<NumberRange> rangesOf(const QString &option, const QString &text)
+{
+    std::vector<NumberRange> found;
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        const QStringList ends = part.split(QLatin1Char('-'));
+        bool ok1 = false;
+        bool ok2 = false;
+        const int from = ends.value(0).toInt(&ok1);
+        const int to = ends.size() == 2 ? ends.value(1).toInt(&ok2) : from;
+        if (!ok1 || (ends.size() == 2 && !ok2) || ends.size() > 2 || from < 1 || to < from)
+            throw UsageError{QStringLiteral("%1 takes numbers and ranges from 1, such as 2,5-7").arg(option)};
+        found.push_back({from, to});
+    }
+    return found;
+}
+
+} // namespace
+
+std::optional<QList<int>> CliArgs::numberList(const QString &option) const
+{
+    const auto text = value(option);
+    if (!text)
+        return std::nullopt;
+    QList<int> numbers;
+    for (const NumberRange &r : rangesOf(option, *text)) {
+        if (r.last - r.first > 100000)
+            throw UsageError{QStringLiteral("%1 takes numbers and ranges from 1, such as 2,5-7").arg(option)};
+        for (int n = r.first; n <= r.last; ++n)
+            numbers << n;
+    }
+    return numbers;
+}
+
+std::vector<NumberRange> CliArgs::numberRanges(const QString &option) const
 {
     const auto text = value(option);
     if (!text)
         throw UsageError{QStringLiteral("%1 is required").arg(option)};
-    const UsageError wrong{
-        QStringLiteral("%1 takes numbers from 1 and ranges such as 2,5-7").arg(option)};
-    std::vector<NumberRange> ranges;
-    for (const QString &item : text->split(QLatin1Char(','))) {
-        const qsizetype dash = item.indexOf(QLatin1Char('-'));
-        bool okFirst = false;
-        bool okLast = false;
-        const int first = (dash < 0 ? item : item.left(dash)).toInt(&okFirst);
-        const int last = dash < 0 ? first : item.mid(dash + 1).toInt(&okLast);
-        if (!okFirst || (dash >= 0 && !okLast) || first < 1 || last < first)
-            throw wrong;
-        ranges.push_back({first, last});
-    }
-    std::sort(ranges.begin(), ranges.end(),
+    std::vector<NumberRange> sorted = rangesOf(option, *text);
+    std::sort(sorted.begin(), sorted.end(),
               [](const NumberRange &a, const NumberRange &b) { return a.first < b.first; });
     std::vector<NumberRange> merged;
-    for (const NumberRange &r : ranges) {
+    for (const NumberRange &r : sorted) {
         if (!merged.empty() && qint64(r.first) <= qint64(merged.back().last) + 1)
             merged.back().last = std::max(merged.back().last, r.last);
         else

@@ -49,17 +49,16 @@ public:
     int intValue(const QString &option, int fallback, int min, int max) const;
     // --sep / --to-sep: one character, or "tab".
     std::optional<QString> separator(const QString &option) const;
-    // A required list of numbers and ranges from 1 ("2,5-7"): sorted, repeats and overlaps
-    // merged.
-    std::vector<NumberRange> numberList(const QString &option) const;
-    // The writer options of rebuilding commands: --quote none|all|alpha, --quote-empty,
-    // --no-trim (give writerValueOptions and writerFlagOptions to the constructor).
+    // A list of 1-based numbers and ranges ("2,5-7") in the order given; nullopt when the
+    // option is absent.
+    std::optional<QList<int>> numberList(const QString &option) const;
+    // A required list of numbers and ranges from 1 standing for a set (rows, columns): sorted,
+    // with repeats and overlaps merged. Ranges stay ranges, however long.
+    std::vector<NumberRange> numberRanges(const QString &option) const;
+    // The writer options of rebuilding commands: --quote none|all|alpha, --quote-empty, --no-trim.
     WriteOptions writeOptions() const;
     static QStringList writerValueOptions() { return {QStringLiteral("--quote")}; }
-    static QStringList writerFlagOptions()
-    {
-        return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")};
-    }
+    static QStringList writerFlagOptions() { return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")}; }
 
 private:
     QStringList positional_;

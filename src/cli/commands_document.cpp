@@ -100,8 +100,8 @@ int fields(const QStringList &argv, CliContext &context)
 int convert(const QStringList &argv, CliContext &context)
 {
     const CliArgs args(argv,
-                       QStringList{QStringLiteral("--sep"), QStringLiteral("--to-sep"),
-                                   QStringLiteral("--encoding"), QStringLiteral("--start-row")} +
+                       QStringList{QStringLiteral("--sep"), QStringLiteral("--to-sep"), QStringLiteral("--encoding"),
+                                   QStringLiteral("--start-row")} +
                            CliArgs::writerValueOptions(),
                        CliArgs::writerFlagOptions());
     args.expectPositional(2);

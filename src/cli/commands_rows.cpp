@@ -33,7 +33,7 @@ QString rowMissing(qint64 row, std::size_t lines)
 RowSpans rowsOf(const CliArgs &args, std::size_t lineCount)
 {
     RowSpans rows;
-    for (const NumberRange &range : args.numberList(QStringLiteral("--rows"))) {
+    for (const NumberRange &range : args.numberRanges(QStringLiteral("--rows"))) {
         if (std::size_t(range.last) > lineCount)
             throw FileError{rowMissing(std::max<qint64>(range.first, qint64(lineCount) + 1), lineCount)};
         rows.push_back({std::size_t(range.first - 1), std::size_t(range.last - 1)});
@@ -52,7 +52,7 @@ struct FileRows
 FileRows loadWithRows(const CliArgs &args, CliContext &context)
 {
     const int startRow = startRowOf(args);
-    args.numberList(QStringLiteral("--rows"));
+    args.numberRanges(QStringLiteral("--rows"));
     FileRows file{context.load(args.positional().at(0), startRow), {}};
     file.rows = rowsOf(args, file.text.lines.size());
     return file;
@@ -191,7 +191,7 @@ int copyColumnsCommand(const QStringList &argv, CliContext &context)
     const WriteOptions options = args.writeOptions();
     const auto asked = args.separator(QStringLiteral("--sep"));
     const int startRow = startRowOf(args);
-    args.numberList(QStringLiteral("--cols"));
+    args.numberRanges(QStringLiteral("--cols"));
     const LoadedText text = context.load(args.positional().at(0), startRow);
     const std::string separator = splitSeparator(asked, text).toStdString();
     // The document has as many columns as its first line has fields.
@@ -201,7 +201,7 @@ int copyColumnsCommand(const QStringList &argv, CliContext &context)
     splitter.SetSourceString(text.lines.empty() ? std::string_view() : text.lines.front());
     const int columns = text.lines.empty() ? 0 : splitter.FieldCount();
     std::vector<int> fields;
-    for (const NumberRange &range : args.numberList(QStringLiteral("--cols"))) {
+    for (const NumberRange &range : args.numberRanges(QStringLiteral("--cols"))) {
         if (range.last > columns)
             throw FileError{QStringLiteral("Column %1 does not exist: the file has %2 columns")
                                 .arg(std::max(range.first, columns + 1))

@@ -69,10 +69,10 @@ void TestCliRows::commands_data()
     QTest::newRow("delete without rows") << kSixLines << none << QStringList{"delete-rows", "IN", "OUT"} << 2
                                          << none << none << "--rows is required";
     QTest::newRow("delete row 0") << kSixLines << none << QStringList{"delete-rows", "IN", "OUT", "--rows", "0"}
-                                  << 2 << none << none << "--rows takes numbers from 1";
+                                  << 2 << none << none << "--rows takes numbers and ranges from 1";
     QTest::newRow("delete a backwards range")
         << kSixLines << none << QStringList{"delete-rows", "IN", "OUT", "--rows", "4-2"} << 2 << none << none
-        << "--rows takes numbers from 1";
+        << "--rows takes numbers and ranges from 1";
 
     // move-rows
     QTest::newRow("move 3 and 5 to the top")

@@ -237,7 +237,7 @@ void TestMainForm::unprovidedCommandsStayDisabled()
     form.SetdbMode(dbmBrowse);
     // Commands whose handlers are not part of the window itself wait for their part.
     for (QAction *a :
-         {form.ActExport, form.ActGlobalSort, form.ActOptions, form.ActUndo})
+         {form.ActExport, form.ActOptions, form.ActUndo})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(!form.findChild<QAction *>("miOEMANSI")->isEnabled());
     QVERIFY(!form.findChild<QAction *>("miColumnSearch")->isEnabled());
@@ -295,8 +295,9 @@ void TestMainForm::pagesAndGroups()
         }
     }
     QCOMPARE(names.size(), groups);
-    // The 37 of the page texts, and the four groups of column lists the texts do not name.
-    QCOMPARE(groups, 37 + 4);
+    // The 37 of the page texts, the four groups of column lists the texts do not name, and
+    // " Sort Order " on the "Sort" page.
+    QCOMPARE(groups, 37 + 4 + 1);
 }
 
 void TestMainForm::navigationTreeActivatesPages()

@@ -457,6 +457,30 @@ void GridController::HideColumns()
     setHiddenColumns(true);
 }
 
+QList<int> GridController::hiddenColumnPositions() const
+{
+    QList<int> positions;
+    for (int p = 0; p < view_->columnCount(); ++p)
+        if (view_->columnWidth(p) == 0)
+            positions << p;
+    return positions;
+}
+
+void GridController::hideColumnsAt(const QList<int> &positions)
+{
+    CheckListBox *list = cbHideCols();
+    bool any = false;
+    for (const int p : positions) {
+        if (p < 0 || p >= view_->columnCount())
+            continue;
+        view_->setColumnWidth(p, 0);
+        list->setChecked(p, true);
+        any = true;
+    }
+    if (any)
+        setHiddenColumns(true);
+}
+
 void GridController::UnhideColumns()
 {
     if (!host_.isBrowsing())

@@ -98,6 +98,10 @@ public:
     void UnhideColumns();
     bool hiddenColumns() const { return hiddenColumns_; }
     void setHiddenColumns(bool hidden);
+    // The positions of the hidden columns, and hiding the columns at given positions again
+    // (ticked in the hide list), as an operation that unhid them for its work does.
+    QList<int> hiddenColumnPositions() const;
+    void hideColumnsAt(const QList<int> &positions);
     void ListViewColumnDragged();
     QList<int> SetNewOrder();
     void BtnSaveNCOClick();

@@ -8,6 +8,7 @@
 #include "document/checkoperations.h"
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
+#include "filter/sortoperations.h"
 #include "grid/gridcontroller.h"
 #include "records/clipboardoperations.h"
 #include "records/recordoperations.h"
@@ -166,6 +167,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     // The text window exists before anything can report to the error list.
     createTextWindow();
     checks_ = std::make_unique<CheckOperations>(*this);
+    sorts_ = std::make_unique<SortOperations>(*this);
     records_ = std::make_unique<RecordOperations>(*this);
     rowOperations_ = std::make_unique<RowOperations>(*this);
     clipboard_ = std::make_unique<ClipboardOperations>(*this);

@@ -19,6 +19,7 @@
 
 class FileOperations;
 class CheckOperations;
+class SortOperations;
 class ClipboardOperations;
 class GridController;
 class MainFormGridHost;
@@ -174,6 +175,8 @@ public:
     void selectRow(int row);
     // "Check CSV File" and "Repair CSV File" with the report of the last check.
     CheckOperations &checks() { return *checks_; }
+    // The column sort, "Global Sort" and "Sort CSV file".
+    SortOperations &sorts() { return *sorts_; }
     // Closing the document forgets the last check report.
     void forgetLastCheckReport();
     // Asks to save unsaved changes ("Save changes?", FileOperations::SaveChanges) before an
@@ -361,6 +364,7 @@ private:
 
     std::unique_ptr<TError_Form> textForm_;
     std::unique_ptr<CheckOperations> checks_;
+    std::unique_ptr<SortOperations> sorts_;
     std::unique_ptr<RecordOperations> records_;
     std::unique_ptr<RowOperations> rowOperations_;
     std::unique_ptr<ClipboardOperations> clipboard_;

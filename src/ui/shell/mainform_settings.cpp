@@ -6,6 +6,7 @@
 #include "uiprompter.h"
 
 #include "document/fileoperations.h"
+#include "filter/sortoperations.h"
 #include "settings/tinifile.h"
 
 #include <QAction>
@@ -82,6 +83,7 @@ void TMainForm::LoadProperties()
     PageControl2->setCurrentIndex(
         std::clamp(settings_.intValue(Key::pcact2), 0, PageControl2->count() - 1));
     gridHost_->loadSettings();
+    sorts_->LoadProperties();
 
     const TIniFile file(ini);
     const QByteArray layout =
