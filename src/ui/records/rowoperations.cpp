@@ -78,27 +78,24 @@ void RowOperations::placeCommands()
         form_.enableRules().add(w, EnableRule::Browse);
 }
 
-RowSpans RowOperations::takeSelectedRows()
+void RowOperations::deselectRows()
 {
-    TCSVListView *view = form_.gridController().ListView();
-    const RowSpans rows = view->selectedSpans();
-    // The rows are taken off the selection as they are collected.
-    if (view->selectionModel())
-        view->selectionModel()->clearSelection();
-    return rows;
+    // The rows were collected: they leave the selection.
+    if (QItemSelectionModel *selection = form_.gridController().ListView()->selectionModel())
+        selection->clearSelection();
 }
 
 void RowOperations::BtnDelItemLVClick()
 {
     if (form_.dbMode() != dbmBrowse)
         return;
-    TCSVListView *view = form_.gridController().ListView();
-    const int selected = view->selectedRowCount();
-    if (selected == 0) {
+    // The selection is read once: a selection of many separate rows is costly to go over.
+    const RowSpans rows = form_.gridController().ListView()->selectedSpans();
+    if (rows.empty()) {
         form_.prompter().information(QStringLiteral("Nothing selected to delete"));
         return;
     }
-    if (form_.prompter().confirm(QStringLiteral("Sure to delete %1 item(s)?").arg(selected))) {
+    if (form_.prompter().confirm(QStringLiteral("Sure to delete %1 item(s)?").arg(qulonglong(countRows(rows))))) {
         Document &document = form_.document();
         bool stopped = false;
         // The operation takes its own snapshot: a delete stopped before it changed anything
@@ -110,7 +107,7 @@ void RowOperations::BtnDelItemLVClick()
         form_.runOperation(request, [&](WindowOperation &operation) {
             document.StoreListview(request.undoLabel);
             form_.SetStatusbar(1, QStringLiteral(" gathering information ..."));
-            const RowSpans rows = takeSelectedRows();
+            deselectRows();
             form_.SetStatusbar(1, QStringLiteral(" deleting items ..."));
             const DeletedRows result = deleteRows(document.lines(), rows, operation);
             stopped = result.stopped;
@@ -132,7 +129,8 @@ void RowOperations::MoveselectedItemstoTop1Click(MoveTarget to)
 {
     if (form_.dbMode() != dbmBrowse)
         return;
-    if (form_.gridController().ListView()->selectedRowCount() == 0) {
+    const RowSpans rows = form_.gridController().ListView()->selectedSpans();
+    if (rows.empty()) {
         form_.prompter().information(QStringLiteral("Nothing selected to move"));
         return;
     }
@@ -144,7 +142,7 @@ void RowOperations::MoveselectedItemstoTop1Click(MoveTarget to)
             .undoName(to == MoveTarget::Top ? QStringLiteral("Move to Top") : QStringLiteral("Move to Bottom"));
     form_.runOperation(request, [&](WindowOperation &operation) {
         document.StoreListview(request.undoLabel);
-        const RowSpans rows = takeSelectedRows();
+        deselectRows();
         form_.SetStatusbar(1, QStringLiteral(" moving items, first pass..."));
         moved = moveRows(document.lines(), rows, to, operation);
     });

@@ -30,8 +30,8 @@ public:
 
 private:
     void placeCommands();
-    // The selected rows, deselected as they are taken.
-    RowSpans takeSelectedRows();
+    // Clears the grid's selection once its rows were taken.
+    void deselectRows();
 
     TMainForm &form_;
     QSpinBox *rowsToAdd_ = nullptr;
