@@ -5,10 +5,14 @@
 #include "qtprompter.h"
 #include "toolpages.h"
 
+#include "columns/joinsplitpage.h"
 #include "document/checkoperations.h"
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
+#include "files/xmlexportpage.h"
+#include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
+#include "files/filetransforms.h"
 #include "grid/gridcontroller.h"
 #include "records/clipboardoperations.h"
 #include "records/recordoperations.h"
@@ -167,10 +171,14 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     // The text window exists before anything can report to the error list.
     createTextWindow();
     checks_ = std::make_unique<CheckOperations>(*this);
+    joinSplit_ = std::make_unique<JoinSplitPage>(*this);
+    xmlExport_ = std::make_unique<XmlExportPage>(*this);
+    duplicates_ = new DuplicateOperations(*this);
     sorts_ = std::make_unique<SortOperations>(*this);
     records_ = std::make_unique<RecordOperations>(*this);
     rowOperations_ = std::make_unique<RowOperations>(*this);
     clipboard_ = std::make_unique<ClipboardOperations>(*this);
+    fileTransforms_ = std::make_unique<FileTransforms>(*this);
 
     FormCreate();
     loadTextWindowPlacement();
