@@ -2,6 +2,7 @@
 
 #include "document/separator.h"
 #include "document/textwriter.h"
+#include "ops/rows.h"
 
 #include <QLocale>
 
@@ -107,16 +108,14 @@ std::vector<NumberRange> CliArgs::numberRanges(const QString &option) const
     const auto text = value(option);
     if (!text)
         throw UsageError{QStringLiteral("%1 is required").arg(option)};
-    std::vector<NumberRange> sorted = rangesOf(option, *text);
-    std::sort(sorted.begin(), sorted.end(),
-              [](const NumberRange &a, const NumberRange &b) { return a.first < b.first; });
+    // The engine's span merging, so a list names the same rows here as a selection does in
+    // the grid.
+    RowSpans spans;
+    for (const NumberRange &r : rangesOf(option, *text))
+        spans.push_back({std::size_t(r.first), std::size_t(r.last)});
     std::vector<NumberRange> merged;
-    for (const NumberRange &r : sorted) {
-        if (!merged.empty() && qint64(r.first) <= qint64(merged.back().last) + 1)
-            merged.back().last = std::max(merged.back().last, r.last);
-        else
-            merged.push_back(r);
-    }
+    for (const RowSpan &span : mergeRowSpans(std::move(spans)))
+        merged.push_back({int(span.first), int(span.last)});
     return merged;
 }
 
