@@ -30,6 +30,7 @@
 #include <QItemSelectionModel>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -56,14 +57,30 @@ void selectScattered(TMainForm &form, int count)
     QApplication::processEvents();
 }
 
+// Seconds of processor time this process has used: on a machine shared with other work the
+// wall time also counts the time spent waiting for a core.
+double cpuNow()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+struct Timing
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
 // One run of command, until the window has repainted.
 template <typename Command>
-double timed(Command command)
+Timing timed(Command command)
 {
     const double t0 = bench::now();
+    const double c0 = cpuNow();
     command();
     QApplication::processEvents();
-    return bench::now() - t0;
+    return {bench::now() - t0, cpuNow() - c0};
 }
 
 // The record edit window opened on a record in the middle, then "next" kSteps times.
@@ -121,12 +138,12 @@ int main(int argc, char *argv[])
     // Delete: "Sure to delete 100000 item(s)?" answered Yes.
     selectScattered(form, kScattered);
     prompter.answer(DialogButton::Yes);
-    const double deleted = timed([&] { form.rowOperations().BtnDelItemLVClick(); });
+    const Timing deleted = timed([&] { form.rowOperations().BtnDelItemLVClick(); });
     const bool deleteOk = document.lineCount() == lines - kScattered &&
                           QApplication::clipboard()->text().count(QLatin1Char('\n')) == kScattered;
 
     selectScattered(form, kScattered);
-    const double moved = timed([&] { form.rowOperations().MoveselectedItemstoTop1Click(MoveTarget::Top); });
+    const Timing moved = timed([&] { form.rowOperations().MoveselectedItemstoTop1Click(MoveTarget::Top); });
     const bool moveOk = document.lineCount() == lines - kScattered;
 
     // Paste: a million lines of the document itself, before a row in the middle.
@@ -138,7 +155,7 @@ int main(int argc, char *argv[])
     }
     form.gridController().selectRow(int(document.lineCount() / 2));
     QApplication::processEvents();
-    const double pasted = timed([&] { form.clipboardOperations().paste1Click(); });
+    const Timing pasted = timed([&] { form.clipboardOperations().paste1Click(); });
     const bool pasteOk = document.lineCount() == lines - kScattered + kPasted;
     QApplication::clipboard()->clear();
 
@@ -157,12 +174,13 @@ int main(int argc, char *argv[])
 
     std::printf("file: %.0f MB, %zu lines\n", bench::mb(size), lines);
     std::printf("cp:                                  %8.3f s\n", cp);
-    std::printf("delete 100000 scattered rows:        %8.3f s  ratio to cp %.2f  (budget <= 1 s)%s\n", deleted,
-                deleted / cp, deleteOk ? "" : "  WRONG RESULT");
-    std::printf("move 100000 scattered rows to top:   %8.3f s  ratio to cp %.2f  (budget <= 1 s)%s\n", moved,
-                moved / cp, moveOk ? "" : "  WRONG RESULT");
-    std::printf("paste 1000000 lines:                 %8.3f s  ratio to cp %.2f  (budget <= 1 s)%s\n", pasted,
-                pasted / cp, pasteOk ? "" : "  WRONG RESULT");
+    const auto row = [&](const char *what, const Timing &t, bool ok) {
+        std::printf("%-36s %8.3f s  ratio to cp %.2f  (processor time %.3f s; budget <= 1 s)%s\n", what, t.wall,
+                    t.wall / cp, t.cpu, ok ? "" : "  WRONG RESULT");
+    };
+    row("delete 100000 scattered rows:", deleted, deleteOk);
+    row("move 100000 scattered rows to top:", moved, moveOk);
+    row("paste 1000000 lines:", pasted, pasteOk);
     std::printf("record window, open + %d x next:    %8.4f s on %zu lines, %8.4f s on 1000 lines (ratio %.2f)%s\n",
                 kSteps, windowLarge, lines, windowSmall, windowLarge / windowSmall, quiet ? "" : "  MESSAGES SHOWN");
     std::printf("peak RSS: %.2f x file size (the document, its undo snapshot and the pasted text)\n", peak);
