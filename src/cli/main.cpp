@@ -2,9 +2,12 @@
 
 #include "cli.h"
 
+#include "common/operationcontext.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -54,6 +57,16 @@ int main(int argc, char *argv[])
     } catch (const FileError &e) {
         std::fflush(stdout);
         std::fprintf(stderr, "tabvou-cli: %s\n", e.message.toLocal8Bit().constData());
+        return ExitFileError;
+    } catch (const OperationFailure &e) {
+        // The operation broke off: nothing was written.
+        std::fflush(stdout);
+        std::fprintf(stderr, "tabvou-cli: %s\n", e.message().toLocal8Bit().constData());
+        return ExitFileError;
+    } catch (const std::bad_alloc &) {
+        // A result too big for the memory there is (a huge field width, say): nothing written.
+        std::fflush(stdout);
+        std::fprintf(stderr, "tabvou-cli: not enough memory for the operation\n");
         return ExitFileError;
     }
 }
