@@ -149,7 +149,7 @@ void TestRowOperations::stopLeavesEverything()
     for (const bool deleting : {true, false}) {
         RecordsFixture f;
         TMainForm &form = f.startWith(numbered(400));
-        // An earlier operation's snapshot: a stopped one leaves nothing to undo at all.
+        // An earlier operation's level: a stopped one leaves the undo history as it was.
         form.document().StoreListview(QStringLiteral("Earlier"));
         RecordsFixture::setClipboardText(QStringLiteral("kept\n"));
         // Every other row selected, then Stop clicked while the rows are being taken.
@@ -177,7 +177,8 @@ void TestRowOperations::stopLeavesEverything()
         QCOMPARE(f.grid()->csvModel()->rows(), 400);
         QCOMPARE(RecordsFixture::clipboardText(), QStringLiteral("kept\n"));
         QCOMPARE(form.dbMode(), dbmBrowse);
-        QVERIFY(!form.document().hasSnapshot());
+        QCOMPARE(form.document().snapshotName(), QStringLiteral("Earlier"));
+        form.document().discardSnapshot();
         form.gridController().BtnUndoClick();
         QCOMPARE(f.prompter.lastMessage(), QStringLiteral("Nothing to Undo"));
     }
