@@ -3,6 +3,7 @@
 #include "document/newcsv.h"
 #include "document/separator.h"
 #include "document/textwriter.h"
+#include "ops/rows.h"
 
 #include <QLocale>
 
@@ -70,27 +71,56 @@ std::optional<QString> CliArgs::separator(const QString &option) const
     return *text;
 }
 
+namespace {
+
+// The ranges of a list option's text in the order given.
+std::vector<NumberRange> rangesOf(const QString &option, const QString &text)
+{
+    std::vector<NumberRange> found;
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        const QStringList ends = part.split(QLatin1Char('-'));
+        bool ok1 = false;
+        bool ok2 = false;
+        const int from = ends.value(0).toInt(&ok1);
+        const int to = ends.size() == 2 ? ends.value(1).toInt(&ok2) : from;
+        if (!ok1 || (ends.size() == 2 && !ok2) || ends.size() > 2 || from < 1 || to < from)
+            throw UsageError{QStringLiteral("%1 takes numbers and ranges from 1, such as 2,5-7").arg(option)};
+        found.push_back({from, to});
+    }
+    return found;
+}
+
+} // namespace
+
 std::optional<QList<int>> CliArgs::numberList(const QString &option) const
 {
     const auto text = value(option);
     if (!text)
         return std::nullopt;
     QList<int> numbers;
-    const auto bad = [&] {
-        return UsageError{QStringLiteral("%1 takes numbers and ranges from 1, such as 2,5-7").arg(option)};
-    };
-    for (const QString &part : text->split(QLatin1Char(','))) {
-        const QStringList ends = part.split(QLatin1Char('-'));
-        bool ok1 = false;
-        bool ok2 = false;
-        const int from = ends.value(0).toInt(&ok1);
-        const int to = ends.size() == 2 ? ends.value(1).toInt(&ok2) : from;
-        if (!ok1 || (ends.size() == 2 && !ok2) || ends.size() > 2 || from < 1 || to < from || to - from > 100000)
-            throw bad();
-        for (int n = from; n <= to; ++n)
+    for (const NumberRange &r : rangesOf(option, *text)) {
+        if (r.last - r.first > 100000)
+            throw UsageError{QStringLiteral("%1 takes numbers and ranges from 1, such as 2,5-7").arg(option)};
+        for (int n = r.first; n <= r.last; ++n)
             numbers << n;
     }
     return numbers;
+}
+
+std::vector<NumberRange> CliArgs::numberRanges(const QString &option) const
+{
+    const auto text = value(option);
+    if (!text)
+        throw UsageError{QStringLiteral("%1 is required").arg(option)};
+    // The engine's span merging, so a list names the same rows here as a selection does in
+    // the grid.
+    RowSpans spans;
+    for (const NumberRange &r : rangesOf(option, *text))
+        spans.push_back({std::size_t(r.first), std::size_t(r.last)});
+    std::vector<NumberRange> merged;
+    for (const RowSpan &span : mergeRowSpans(std::move(spans)))
+        merged.push_back({int(span.first), int(span.last)});
+    return merged;
 }
 
 std::optional<std::vector<int>> CliArgs::indexList(const QString &option) const

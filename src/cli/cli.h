@@ -29,6 +29,13 @@ struct FileError
     QString message;
 };
 
+// Numbers first..last (1-based, both included) of a list option such as "--rows 2,5-7".
+struct NumberRange
+{
+    int first = 0;
+    int last = 0;
+};
+
 // The arguments of one subcommand: positional arguments and --options.
 class CliArgs
 {
@@ -46,6 +53,9 @@ public:
     // A list of 1-based numbers and ranges ("2,5-7") in the order given; nullopt when the
     // option is absent.
     std::optional<QList<int>> numberList(const QString &option) const;
+    // A required list of numbers and ranges from 1 standing for a set (rows, columns): sorted,
+    // with repeats and overlaps merged. Ranges stay ranges, however long.
+    std::vector<NumberRange> numberRanges(const QString &option) const;
     // The writer options of rebuilding commands: --quote none|all|alpha, --quote-empty, --no-trim.
     WriteOptions writeOptions() const;
     static QStringList writerValueOptions() { return {QStringLiteral("--quote")}; }

@@ -189,6 +189,44 @@ private slots:
         QCOMPARE(readCsvFile(path("sur.csv"), 1, *cp1252_, text).status, LoadStatus::Ok);
         QCOMPARE(text.lines.lineText(0), QStringLiteral("\uFFFDx") + QString::fromUcs4(U"\U0001F600", 1));
     }
+
+    // ASCII goes through in runs; what stands around and between the runs must come out as
+    // it does one unit at a time, in both byte orders.
+    void utf16RunsOfAscii_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("utf8");
+        const QString emoji = QString::fromUcs4(U"\U0001F600", 1);
+        QTest::newRow("ASCII only, not a multiple of eight") << QStringLiteral("abcdefghijklmnopqrs")
+                                                             << QByteArray("abcdefghijklmnopqrs");
+        QTest::newRow("others between runs") << QStringLiteral("abcdefgh\u00E9ijklmnopq\u20AC1234567")
+                                             << QByteArray("abcdefgh\xC3\xA9ijklmnopq\xE2\x82\xAC" "1234567");
+        QTest::newRow("a pair across the eighth unit") << QStringLiteral("abcdefg") + emoji + QStringLiteral("abcdefgh")
+                                                       << QByteArray("abcdefg\xF0\x9F\x98\x80" "abcdefgh");
+        QTest::newRow("a lone surrogate after a run")
+            << QStringLiteral("abcdefgh") + QChar(0xD800) + QStringLiteral("abcdefgh")
+            << QByteArray("abcdefgh\xEF\xBF\xBD" "abcdefgh");
+        QTest::newRow("a unit above 0xFF with an ASCII low byte") << QStringLiteral("abcdefg\u0141bcdefgh")
+                                                                  << QByteArray("abcdefg\xC5\x81" "bcdefgh");
+    }
+
+    void utf16RunsOfAscii()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, utf8);
+        for (const bool bigEndian : {false, true}) {
+            QByteArray bytes;
+            for (const QChar c : text) {
+                const char hi = char(c.unicode() >> 8);
+                const char lo = char(c.unicode() & 0xFF);
+                bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+            }
+            std::string out(maxUtf8FromUtf16(std::size_t(bytes.size())), '\0');
+            out.resize(utf16ToUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size())), bigEndian,
+                                   out.data()));
+            QCOMPARE(testsupport::bytes(out), utf8);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEncoding)

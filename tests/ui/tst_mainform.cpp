@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFile>
@@ -242,7 +243,7 @@ void TestMainForm::unprovidedCommandsStayDisabled()
     for (QAction *a :
          {form.ActExport, form.ActOptions, form.ActUndo, form.ActRedo})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-    QVERIFY(!form.findChild<QAction *>("miEditRecord")->isEnabled());
+    QVERIFY(!form.findChild<QAction *>("miOEMANSI")->isEnabled());
     QVERIFY(!form.findChild<QAction *>("miColumnSearch")->isEnabled());
     // Triggering a disabled command does nothing at all: no message, no mode change.
     form.ActExport->trigger();
@@ -538,16 +539,16 @@ void TestMainForm::ctrlVIntoEmptyWindow()
 {
     MainFormFixture f;
     TMainForm &form = f.start();
-    int made = 0;
-    form.provide(form.ActNewFromClipboard, [&made] { ++made; });
+    QApplication::clipboard()->setText(QStringLiteral("a,b\n"));
+    QSignalSpy made(form.ActNewFromClipboard, &QAction::triggered);
     form.UpdateActions();
     QTest::keyClick(&form, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(made, 1);
+    QCOMPARE(made.count(), 1);
+    QCOMPARE(form.document().lineCount(), std::size_t(1));
     // With a document shown, Ctrl+V belongs to the grid.
-    form.document().lines().append("a,b");
-    form.SetdbMode(dbmBrowse);
+    QCOMPARE(form.dbMode(), dbmBrowse);
     QTest::keyClick(&form, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(made, 1);
+    QCOMPARE(made.count(), 1);
 }
 
 QTEST_MAIN(TestMainForm)

@@ -457,7 +457,26 @@ std::size_t utf16ToUtf8(std::string_view bytes, bool bigEndian, char *out)
     auto unit = [&](std::size_t i) -> char16_t {
         return bigEndian ? char16_t((p[2 * i] << 8) | p[2 * i + 1]) : char16_t(p[2 * i] | (p[2 * i + 1] << 8));
     };
+    // Where the byte that must be zero and the byte that holds the ASCII character of a unit
+    // stand.
+    const std::size_t zeroByte = bigEndian ? 0 : 1;
+    const std::size_t asciiByte = 1 - zeroByte;
     for (std::size_t i = 0; i < units; ++i) {
+        // Runs of ASCII, most of a typical file, go eight units at a time.
+        while (i + 8 <= units) {
+            const unsigned char *q = p + 2 * i;
+            unsigned bits = 0;
+            for (std::size_t k = 0; k < 8; ++k)
+                bits |= unsigned(q[2 * k + zeroByte]) | (q[2 * k + asciiByte] & 0x80u);
+            if (bits != 0)
+                break;
+            for (std::size_t k = 0; k < 8; ++k)
+                o[k] = char(q[2 * k + asciiByte]);
+            o += 8;
+            i += 8;
+        }
+        if (i >= units)
+            break;
         const char16_t u = unit(i);
         if (u < 0x80) {
             *o++ = char(u);

@@ -23,24 +23,6 @@ namespace {
 const QString kRowDragFormat = QStringLiteral("application/x-tabvou-grid-row");
 constexpr int kTextPadding = 5;
 
-// The sorted, merged row intervals of a selection of whole rows.
-std::vector<std::pair<int, int>> selectedRowSpans(const QItemSelection &selection)
-{
-    std::vector<std::pair<int, int>> spans;
-    spans.reserve(std::size_t(selection.size()));
-    for (const QItemSelectionRange &range : selection)
-        spans.emplace_back(range.top(), range.bottom());
-    std::sort(spans.begin(), spans.end());
-    std::vector<std::pair<int, int>> merged;
-    for (const auto &s : spans) {
-        if (!merged.empty() && s.first <= merged.back().second + 1)
-            merged.back().second = std::max(merged.back().second, s.second);
-        else
-            merged.push_back(s);
-    }
-    return merged;
-}
-
 } // namespace
 
 TCSVListView::TCSVListView(QWidget *parent) : QAbstractItemView(parent)
@@ -266,12 +248,19 @@ int TCSVListView::firstSelectedRow() const
 
 int TCSVListView::selectedRowCount() const
 {
+    return int(countRows(selectedSpans()));
+}
+
+RowSpans TCSVListView::selectedSpans() const
+{
     if (!selectionModel())
-        return 0;
-    int count = 0;
-    for (const auto &span : selectedRowSpans(selectionModel()->selection()))
-        count += span.second - span.first + 1;
-    return count;
+        return {};
+    const QItemSelection selection = selectionModel()->selection();
+    RowSpans spans;
+    spans.reserve(std::size_t(selection.size()));
+    for (const QItemSelectionRange &range : selection)
+        spans.push_back({std::size_t(range.top()), std::size_t(range.bottom())});
+    return mergeRowSpans(std::move(spans));
 }
 
 bool TCSVListView::isRowSelected(int row) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ops/rows.h"
+
 #include <QAbstractItemView>
 #include <QColor>
 #include <QPoint>
@@ -89,6 +91,8 @@ public:
     int fieldAt(int x) const;
     int firstSelectedRow() const;
     int selectedRowCount() const;
+    // The selected rows as sorted, merged spans.
+    RowSpans selectedSpans() const;
     bool isRowSelected(int row) const;
     // Focuses, selects and shows row alone.
     void selectSingleRow(int row);

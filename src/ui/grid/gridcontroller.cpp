@@ -9,6 +9,8 @@
 #include "sortlistbox.h"
 #include "undocaptions.h"
 
+#include "shell/waitcursor.h"
+
 #include "common/errorlist.h"
 #include "common/operationcontext.h"
 #include "common/prompter.h"
@@ -31,16 +33,6 @@
 #include <QToolButton>
 
 namespace {
-
-// The hourglass for as long as it lives.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // Grid updates held back for as long as it lives.
 class FrozenRows
@@ -271,6 +263,7 @@ QList<int> GridController::columnWidths() const
 
 void GridController::PopulateListView(const QString &fileName, std::string_view line)
 {
+    currentRecordRow_ = -1;
     document_.setSeparator(host_.chosenSeparator());
     buildColumns(fileName, line);
 }
@@ -313,6 +306,7 @@ void GridController::buildColumns(const QString &fileName, std::string_view line
 
 void GridController::clearGrid()
 {
+    currentRecordRow_ = -1;
     model_->clearColumns();
     UpdateCBs();
 }
@@ -750,6 +744,12 @@ bool GridController::eventFilter(QObject *watched, QEvent *event)
 }
 
 // ---- rows ----
+
+int GridController::currentRecordRow() const
+{
+    return currentRecordRow_ >= 0 && std::size_t(currentRecordRow_) < document_.lineCount() ? currentRecordRow_
+                                                                                            : -1;
+}
 
 void GridController::setKeyCommand(GridKey key, std::function<void()> command)
 {

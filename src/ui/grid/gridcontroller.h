@@ -135,7 +135,9 @@ public:
     void requestEditRecord();
 
     // ---- rows ----
-    int currentRecordRow() const { return currentRecordRow_; }
+    // The row the record commands work on; -1 when there is none, also when it lies past the
+    // last line (after a delete, an Undo or another file).
+    int currentRecordRow() const;
     void setCurrentRecordRow(int row) { currentRecordRow_ = row; }
     int searchStartRow() const { return searchStartRow_; }
     // What a grid key does; keys without a command do nothing.

@@ -17,6 +17,9 @@
 #include "files/filetransforms.h"
 #include "filter/filteroperations.h"
 #include "grid/gridcontroller.h"
+#include "records/clipboardoperations.h"
+#include "records/recordoperations.h"
+#include "records/rowoperations.h"
 #include "grid/undocaptions.h"
 #include "windows/errorform.h"
 
@@ -178,6 +181,9 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     xmlExport_ = std::make_unique<XmlExportPage>(*this);
     duplicates_ = new DuplicateOperations(*this);
     sorts_ = std::make_unique<SortOperations>(*this);
+    records_ = std::make_unique<RecordOperations>(*this);
+    rowOperations_ = std::make_unique<RowOperations>(*this);
+    clipboard_ = std::make_unique<ClipboardOperations>(*this);
     fileTransforms_ = std::make_unique<FileTransforms>(*this);
     columnStructure_ = new ColumnStructure(*this);
     valueEdits_ = new ValueEdits(*this);

@@ -25,6 +25,7 @@ class JoinSplitPage;
 class XmlExportPage;
 class DuplicateOperations;
 class SortOperations;
+class ClipboardOperations;
 class ColumnStructure;
 class FilterOperations;
 class GridController;
@@ -39,6 +40,8 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class RecordOperations;
+class RowOperations;
 class SeparatorChooser;
 class TError_Form;
 class ToolPage;
@@ -206,6 +209,14 @@ public:
     // ---- Filter ----
     // The filter on the page "Filter and Dups": the marked rows, saving and deleting them.
     FilterOperations &filter() { return *filter_; }
+
+    // ---- Records, rows and the clipboard ----
+    // The record edit window in its three modes.
+    RecordOperations &records() { return *records_; }
+    // Deleting, moving and adding rows.
+    RowOperations &rowOperations() { return *rowOperations_; }
+    // Copying and pasting records through the clipboard, and the clipboard page.
+    ClipboardOperations &clipboardOperations() { return *clipboard_; }
 
     // ---- Start and end ----
     // The exit question; true when the window may close. Busy operations refuse.
@@ -388,6 +399,9 @@ private:
     std::unique_ptr<XmlExportPage> xmlExport_;
     DuplicateOperations *duplicates_ = nullptr;
     std::unique_ptr<SortOperations> sorts_;
+    std::unique_ptr<RecordOperations> records_;
+    std::unique_ptr<RowOperations> rowOperations_;
+    std::unique_ptr<ClipboardOperations> clipboard_;
     std::unique_ptr<FileTransforms> fileTransforms_;
     ColumnStructure *columnStructure_ = nullptr; // children of the window
     ValueEdits *valueEdits_ = nullptr;
