@@ -9,6 +9,7 @@
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
 #include "filter/sortoperations.h"
+#include "files/importoperations.h"
 #include "grid/gridcontroller.h"
 #include "windows/errorform.h"
 
@@ -165,6 +166,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     createTextWindow();
     checks_ = std::make_unique<CheckOperations>(*this);
     sorts_ = std::make_unique<SortOperations>(*this);
+    import_ = std::make_unique<ImportOperations>(*this);
 
     FormCreate();
     loadTextWindowPlacement();

@@ -20,6 +20,7 @@
 class FileOperations;
 class CheckOperations;
 class SortOperations;
+class ImportOperations;
 class GridController;
 class MainFormGridHost;
 class QGroupBox;
@@ -174,6 +175,8 @@ public:
     CheckOperations &checks() { return *checks_; }
     // The column sort, "Global Sort" and "Sort CSV file".
     SortOperations &sorts() { return *sorts_; }
+    // "Import Text ..." and its wizard.
+    ImportOperations &importOperations() { return *import_; }
     // Closing the document forgets the last check report.
     void forgetLastCheckReport();
     // Asks to save unsaved changes ("Save changes?", FileOperations::SaveChanges) before an
@@ -354,6 +357,7 @@ private:
     std::unique_ptr<TError_Form> textForm_;
     std::unique_ptr<CheckOperations> checks_;
     std::unique_ptr<SortOperations> sorts_;
+    std::unique_ptr<ImportOperations> import_;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };
