@@ -121,6 +121,7 @@ private slots:
     void fixedTemplateByDragAndDrop();
     void crippledRepairWithBackup();
     void crippledRowAddedInThePreviewIsRefused();
+    void crippledWithoutRowOpensTheFileUnchanged();
     void refusalsLeaveTheDocumentOpen_data();
     void refusalsLeaveTheDocumentOpen();
     void nextRefusals();
@@ -276,8 +277,9 @@ void TestImportWizard::crippledRepairWithBackup()
 {
     ImportFixture f;
     TMainForm &form = f.start();
-    // The header row lacks a field; it also holds an escape character, which must survive.
-    const QByteArray original("My title\r\nname;\x1B" "code\r\n1;2;3\r\n4;5;6\r\n");
+    // The header row lacks a field; it also holds an escape, a tab and a NUL, which must survive.
+    const QByteArray row("name;\x1B\tco\0de", 12);
+    const QByteArray original = "My title\r\n" + row + "\r\n1;2;3\r\n4;5;6\r\n";
     const QString source = f.write("crippled.csv", original);
     QString countBefore;
     QString countAfter;
@@ -307,7 +309,7 @@ void TestImportWizard::crippledRepairWithBackup()
     QVERIFY(f.prompter.messages().isEmpty());
     // The source keeps a backup of itself and gets the repaired row, escape included.
     QCOMPARE(readFile(f.path("crippled.~csv")), original);
-    QCOMPARE(readFile(source), QByteArray("My title\r\nname;\x1B" "code;\r\n1;2;3\r\n4;5;6\r\n"));
+    QCOMPARE(readFile(source), "My title\r\n" + row + ";\r\n1;2;3\r\n4;5;6\r\n");
     // It is open from the repaired row on, split by the chosen separator.
     QCOMPARE(f.document().fileName(), source);
     QCOMPARE(f.files().startRow(), 2);
@@ -341,6 +343,28 @@ void TestImportWizard::crippledRowAddedInThePreviewIsRefused()
     QVERIFY(f.prompter.lastMessage().contains(QStringLiteral("open the crippled file again")));
     QCOMPARE(readFile(source), original);
     QCOMPARE(f.document().fileName(), open);
+}
+
+void TestImportWizard::crippledWithoutRowOpensTheFileUnchanged()
+{
+    ImportFixture f;
+    TMainForm &form = f.start();
+    const QByteArray original("a|b\r\n1|2|3\r\n");
+    const QString source = f.write("crippled.csv", original);
+    const bool shown = f.runWizard([&](TImportForm &wizard) {
+        ImportFixture::choose(wizard, f.prompter, source, QString(), ImportKind::Crippled);
+        wizard.findChild<QRadioButton *>("rbCrippledPipe")->click();
+        wizard.finishButton()->click();
+        QVERIFY(!wizard.isVisible());
+    });
+    QVERIFY(shown);
+    QVERIFY(f.prompter.messages().isEmpty());
+    QCOMPARE(readFile(source), original);
+    QVERIFY(!QFile::exists(f.path("crippled.~csv")));
+    QCOMPARE(f.document().fileName(), source);
+    QCOMPARE(f.lines(), (QStringList{"a|b", "1|2|3"}));
+    QCOMPARE(form.GetSeparator(), QStringLiteral("|"));
+    QCOMPARE(form.gridCountInfo().columns, 2);
 }
 
 void TestImportWizard::refusalsLeaveTheDocumentOpen_data()

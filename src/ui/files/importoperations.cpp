@@ -59,26 +59,33 @@ void ImportOperations::importfrom1Click()
     wizard.exec();
 }
 
+LoadStatus ImportOperations::readSource(const QString &source, std::optional<std::size_t> rows,
+                                        LoadedText &text)
+{
+    const CodePage &ansi = *form_.fileOperations().ansiCodePage();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const LoadOutcome outcome = rows ? readCsvHead(source, *rows, ansi, text) : readCsvFile(source, 1, ansi, text);
+    QApplication::restoreOverrideCursor();
+    switch (outcome.status) {
+    case LoadStatus::Ok:
+        break;
+    case LoadStatus::Empty:
+        form_.prompter().warning(ImportText::fileEmpty());
+        break;
+    case LoadStatus::Failed:
+        form_.prompter().error(QStringLiteral("Error with loading ") + source);
+        break;
+    }
+    return outcome.status;
+}
+
 bool ImportOperations::readWorkList(const QString &source, WorkList &work)
 {
     const QFileInfo info(source);
     work.size = info.size();
     work.modified = info.lastModified();
     work.text = LoadedText();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const LoadOutcome outcome = readCsvFile(source, 1, *form_.fileOperations().ansiCodePage(), work.text);
-    QApplication::restoreOverrideCursor();
-    switch (outcome.status) {
-    case LoadStatus::Ok:
-        return true;
-    case LoadStatus::Empty:
-        form_.prompter().warning(ImportText::fileEmpty());
-        return false;
-    case LoadStatus::Failed:
-        break;
-    }
-    form_.prompter().error(QStringLiteral("Error with loading ") + source);
-    return false;
+    return readSource(source, std::nullopt, work.text) == LoadStatus::Ok;
 }
 
 bool ImportOperations::fitsWorkList(const ImportChoice &choice, const WorkList &work)
@@ -111,6 +118,9 @@ bool ImportOperations::closeDocument()
 
 bool ImportOperations::finish(const ImportChoice &choice, QProgressBar *progress)
 {
+    // A crippled file without a repaired row is only opened: the load reads it.
+    if (choice.kind == ImportKind::Crippled && choice.crippledRow == 0)
+        return closeDocument() && openCrippledFile(choice, LoadedText());
     WorkList work;
     if (!readWorkList(choice.source, work) || !fitsWorkList(choice, work) || !closeDocument())
         return false;
@@ -122,7 +132,7 @@ bool ImportOperations::finish(const ImportChoice &choice, QProgressBar *progress
             return false;
     }
     if (choice.kind == ImportKind::Crippled)
-        return openRepaired(choice, std::move(work.text));
+        return openCrippledFile(choice, std::move(work.text));
     return importIntoDocument(choice, std::move(work.text), progress);
 }
 
@@ -167,7 +177,7 @@ bool ImportOperations::importIntoDocument(const ImportChoice &choice, LoadedText
     return true;
 }
 
-bool ImportOperations::openRepaired(const ImportChoice &choice, LoadedText &&text)
+bool ImportOperations::openCrippledFile(const ImportChoice &choice, LoadedText &&text)
 {
     FileOperations &files = form_.fileOperations();
     if (choice.crippledRow > 0) {

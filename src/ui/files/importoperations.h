@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class QProgressBar;
@@ -49,6 +50,9 @@ public:
     bool finish(const ImportChoice &choice, QProgressBar *progress);
     // Tells the user why Finish can't run for kind (ImportText::refusal).
     void refuse(ImportKind kind);
+    // Reads the first rows of source (all of it without rows) as a load reads a file, and
+    // tells the user when it is empty or can't be read.
+    LoadStatus readSource(const QString &source, std::optional<std::size_t> rows, LoadedText &text);
 
 private:
     // The whole source, read as a load reads it.
@@ -63,7 +67,7 @@ private:
     // Closes the open document, offering to save it; false when it stays open.
     bool closeDocument();
     bool importIntoDocument(const ImportChoice &choice, LoadedText &&text, QProgressBar *progress);
-    bool openRepaired(const ImportChoice &choice, LoadedText &&text);
+    bool openCrippledFile(const ImportChoice &choice, LoadedText &&text);
 
     TMainForm &form_;
     QString source_;

@@ -90,6 +90,24 @@ QLabel *importHelpText(const QString &text, QWidget *parent)
     return label;
 }
 
+// "Visible Rows of Source File:" with its field, in a line of its own.
+QSpinBox *previewRowsSpin(QWidget *page, QBoxLayout *into, const char *objectName, int maximum)
+{
+    auto *spin = withName(new QSpinBox(page), objectName);
+    spin->setRange(1, maximum);
+    spin->setValue(kDefaultPreviewRows);
+    // Typing "100" reads the preview once, at Enter or when the field is left.
+    spin->setKeyboardTracking(false);
+    auto *label = new QLabel(QStringLiteral("Visible Rows of Source File:"), page);
+    label->setBuddy(spin);
+    auto *line = new QHBoxLayout;
+    line->addWidget(label);
+    line->addWidget(spin);
+    line->addStretch(1);
+    into->addLayout(line);
+    return spin;
+}
+
 // A label and its field in one row of a form.
 void addImportRow(QGridLayout *grid, const QString &caption, QWidget *field)
 {
@@ -218,17 +236,7 @@ QWidget *TImportForm::buildImportPage()
     auto *layout = new QHBoxLayout(page);
 
     auto *left = new QVBoxLayout;
-    auto *rowsLine = new QHBoxLayout;
-    rows_ = withName(new QSpinBox(page), "IntEdit1");
-    rows_->setRange(1, kMaxPreviewRows);
-    rows_->setValue(kDefaultPreviewRows);
-    rows_->setKeyboardTracking(false);
-    auto *rowsLabel = new QLabel(QStringLiteral("Visible Rows of Source File:"), page);
-    rowsLabel->setBuddy(rows_);
-    rowsLine->addWidget(rowsLabel);
-    rowsLine->addWidget(rows_);
-    rowsLine->addStretch(1);
-    left->addLayout(rowsLine);
+    rows_ = previewRowsSpin(page, left, "IntEdit1", kMaxPreviewRows);
     preview_ = withName(new ImportPreview(page), "SyntaxEdit");
     left->addWidget(preview_, 1);
     progress_ = withName(new QProgressBar(page), "ProgressBar");
@@ -334,17 +342,7 @@ QWidget *TImportForm::buildCrippledPage()
     top->addWidget(open);
     top->addWidget(crippledFile_, 1);
     left->addLayout(top);
-    auto *rowsLine = new QHBoxLayout;
-    crippledRows_ = withName(new QSpinBox(page), "IntEdit2");
-    crippledRows_->setRange(1, kMaxCrippledRows);
-    crippledRows_->setValue(kDefaultPreviewRows);
-    crippledRows_->setKeyboardTracking(false);
-    auto *rowsLabel = new QLabel(QStringLiteral("Visible Rows of Source File:"), page);
-    rowsLabel->setBuddy(crippledRows_);
-    rowsLine->addWidget(rowsLabel);
-    rowsLine->addWidget(crippledRows_);
-    rowsLine->addStretch(1);
-    left->addLayout(rowsLine);
+    crippledRows_ = previewRowsSpin(page, left, "IntEdit2", kMaxCrippledRows);
     crippledPreview_ = withName(new ImportPreview(page), "SM");
     left->addWidget(crippledPreview_, 1);
     layout->addLayout(left, 1);
@@ -511,23 +509,18 @@ QString TImportForm::headerText() const
 
 bool TImportForm::fillPreview()
 {
-    const QString source = sourceFile();
     LoadedText text;
-    const LoadOutcome outcome =
-        readCsvHead(source, std::size_t(rows_->value()), *form_.fileOperations().ansiCodePage(), text);
     preview_->clearLines();
-    switch (outcome.status) {
+    switch (operations_.readSource(sourceFile(), std::size_t(rows_->value()), text)) {
     case LoadStatus::Ok:
         preview_->setLines(text.lines);
         return true;
     case LoadStatus::Empty:
         sourceLabel_->setText(kNoFileChosen);
-        form_.prompter().warning(ImportText::fileEmpty());
         return false;
     case LoadStatus::Failed:
         break;
     }
-    form_.prompter().error(QStringLiteral("Error with loading ") + source);
     return false;
 }
 
@@ -571,12 +564,7 @@ void TImportForm::WizardAfterNext()
         preview_->setFocus();
     } else if (currentPage() == CrippledPage && crippledFile_->text() != sourceFile()) {
         // Another source: what was selected in the previous one means nothing here.
-        crippledPreview_->clearLines();
-        crippledFile_->clear();
-        crippledLines_ = 0;
-        selectedRow_ = 0;
-        selectedRowLabel_->setText(QStringLiteral("Selected Row: none"));
-        updateCountField();
+        clearCrippledPreview();
     }
 }
 
@@ -633,12 +621,11 @@ bool TImportForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == cursorPosition_) {
         // The cursor position is dragged onto the positions field.
-        static QPoint pressedAt;
         if (event->type() == QEvent::MouseButtonPress) {
-            pressedAt = static_cast<QMouseEvent *>(event)->position().toPoint();
+            dragStart_ = static_cast<QMouseEvent *>(event)->position().toPoint();
         } else if (event->type() == QEvent::MouseMove &&
                    (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton) &&
-                   (static_cast<QMouseEvent *>(event)->position().toPoint() - pressedAt).manhattanLength() >=
+                   (static_cast<QMouseEvent *>(event)->position().toPoint() - dragStart_).manhattanLength() >=
                        QApplication::startDragDistance()) {
             auto *mime = new QMimeData;
             mime->setData(kPositionMime, cursorPosition_->text().toUtf8());
@@ -670,29 +657,27 @@ bool TImportForm::eventFilter(QObject *watched, QEvent *event)
 
 // ---- the crippled file ----
 
-void TImportForm::LbButton1Click()
+void TImportForm::clearCrippledPreview()
 {
-    const QString source = sourceFile();
     crippledPreview_->clearLines();
+    crippledFile_->clear();
     crippledLines_ = 0;
     selectedRow_ = 0;
     selectedRowLabel_->setText(QStringLiteral("Selected Row: none"));
     updateCountField();
+}
+
+void TImportForm::LbButton1Click()
+{
+    const QString source = sourceFile();
+    clearCrippledPreview();
     if (source.isEmpty()) {
         form_.prompter().information(ImportText::selectSource());
         return;
     }
     LoadedText text;
-    const LoadOutcome outcome = readCsvHead(source, std::size_t(crippledRows_->value()),
-                                            *form_.fileOperations().ansiCodePage(), text);
-    if (outcome.status == LoadStatus::Failed) {
-        form_.prompter().error(QStringLiteral("Error with loading ") + source);
+    if (operations_.readSource(source, std::size_t(crippledRows_->value()), text) != LoadStatus::Ok)
         return;
-    }
-    if (outcome.status == LoadStatus::Empty) {
-        form_.prompter().warning(ImportText::fileEmpty());
-        return;
-    }
     crippledPreview_->setLines(text.lines);
     crippledLines_ = int(text.lines.size());
     crippledFile_->setText(source);
@@ -726,11 +711,6 @@ void TImportForm::updateCountField()
 
 // ---- Finish ----
 
-void TImportForm::refuse(ImportKind kind)
-{
-    operations_.refuse(kind);
-}
-
 bool TImportForm::importChoice(ImportChoice &choice)
 {
     choice.kind = kind();
@@ -753,7 +733,7 @@ bool TImportForm::importChoice(ImportChoice &choice)
         const int row = markedRow(blanksRow_);
         startRow = importRowNumber(blanksStart_);
         if (row == 0 || startRow == 0) {
-            refuse(choice.kind);
+            operations_.refuse(choice.kind);
             return false;
         }
         const std::string marked = preview_->rowText(row - 1);
@@ -767,20 +747,20 @@ bool TImportForm::importChoice(ImportChoice &choice)
         startRow = importRowNumber(manual ? manualStart_ : templateStart_);
         separator = (manual ? manualSeparator_ : templateSeparator_)->separator();
         if (separator.isEmpty() || startRow == 0) {
-            refuse(choice.kind);
+            operations_.refuse(choice.kind);
             return false;
         }
         if (manual) {
             const int row = markedRow(manualRow_);
             if (row == 0) {
-                refuse(choice.kind);
+                operations_.refuse(choice.kind);
                 return false;
             }
             choice.request.positions = separatorPositions(preview_->rowText(row - 1), separator.toStdString());
         } else {
             const std::optional<ImportPositions> typed = parsePositions(positions_->text());
             if (!typed) {
-                refuse(choice.kind);
+                operations_.refuse(choice.kind);
                 return false;
             }
             choice.request.positions = *typed;
@@ -791,7 +771,7 @@ bool TImportForm::importChoice(ImportChoice &choice)
         return false;
     }
     if (startRow == 0) {
-        refuse(choice.kind);
+        operations_.refuse(choice.kind);
         return false;
     }
     if (separator.isEmpty()) {
@@ -818,7 +798,7 @@ bool TImportForm::crippledChoice(ImportChoice &choice)
         // The row goes back over the file's line of the same number: the preview must still
         // hold the file's rows one for one (no row added or removed by the editing).
         if (crippledPreview_->rowCount() != crippledLines_ || selectedRow_ > crippledLines_) {
-            refuse(ImportKind::Crippled);
+            operations_.refuse(ImportKind::Crippled);
             return false;
         }
         choice.crippledRow = selectedRow_;

@@ -3,6 +3,7 @@
 #include "ops/textimport.h"
 
 #include <QDialog>
+#include <QPoint>
 
 class ImportOperations;
 class ImportPreview;
@@ -96,13 +97,13 @@ private:
     void SMKeyUp();
     void GBFixedFileChange();
     void updateCountField();
+    void clearCrippledPreview();
     void Edit3DragDrop(const QString &position);
 
     // Reads the controls into a choice; shows the refusal and returns false when Finish
     // can't run with them.
     bool importChoice(ImportChoice &choice);
     bool crippledChoice(ImportChoice &choice);
-    void refuse(ImportKind kind);
 
     TMainForm &form_;
     ImportOperations &operations_;
@@ -136,6 +137,7 @@ private:
     ImportSeparatorChoice *manualSeparator_ = nullptr;
     QLineEdit *templateStart_ = nullptr;
     QLabel *cursorPosition_ = nullptr;
+    QPoint dragStart_; // where a drag of the cursor position may begin
     QLineEdit *positions_ = nullptr;
     ImportSeparatorChoice *templateSeparator_ = nullptr;
 
