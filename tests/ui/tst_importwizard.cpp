@@ -120,7 +120,8 @@ private slots:
     void fixedManualEndToEnd();
     void fixedTemplateByDragAndDrop();
     void crippledRepairWithBackup();
-    void crippledRowAddedInThePreviewIsRefused();
+    void crippledRowNoLongerInTheFileIsRefused_data();
+    void crippledRowNoLongerInTheFileIsRefused();
     void crippledWithoutRowOpensTheFileUnchanged();
     void refusalsLeaveTheDocumentOpen_data();
     void refusalsLeaveTheDocumentOpen();
@@ -319,8 +320,19 @@ void TestImportWizard::crippledRepairWithBackup()
     QCOMPARE(form.gridCountInfo().columns, 3);
 }
 
-void TestImportWizard::crippledRowAddedInThePreviewIsRefused()
+void TestImportWizard::crippledRowNoLongerInTheFileIsRefused_data()
 {
+    QTest::addColumn<bool>("lineBreakTyped"); // a line break typed above the selected row
+    QTest::addColumn<QByteArray>("fileNow");  // non-empty: the file as another program left it
+    QTest::newRow("line break typed above the row") << true << QByteArray();
+    QTest::newRow("file changed since it was read") << false << QByteArray("a,b\r\nX,Y,Z\r\n");
+    QTest::newRow("file cut short since it was read") << false << QByteArray("a,b\r\n");
+}
+
+void TestImportWizard::crippledRowNoLongerInTheFileIsRefused()
+{
+    QFETCH(bool, lineBreakTyped);
+    QFETCH(QByteArray, fileNow);
     ImportFixture f;
     const QString open = f.write("open.csv", "x,y\r\n");
     f.start(open);
@@ -330,18 +342,24 @@ void TestImportWizard::crippledRowAddedInThePreviewIsRefused()
     const bool shown = f.runWizard([&](TImportForm &wizard) {
         ImportFixture::choose(wizard, f.prompter, source, QString(), ImportKind::Crippled);
         wizard.findChild<QPushButton *>("LbButton1")->click();
-        // A line break typed above the selected row moves the rows against the file's.
-        wizard.crippledPreview()->setCursorPosition(0, 0);
-        QTest::keyClick(wizard.crippledPreview(), Qt::Key_Return);
+        if (lineBreakTyped) {
+            // The rows of the preview no longer stand against the file's.
+            wizard.crippledPreview()->setCursorPosition(0, 0);
+            QTest::keyClick(wizard.crippledPreview(), Qt::Key_Return);
+        }
         clickAt(wizard.crippledPreview(), 1, 3);
         QCOMPARE(wizard.selectedRow(), 2);
+        QTest::keyClicks(wizard.crippledPreview(), QStringLiteral(","));
+        if (!fileNow.isEmpty())
+            QVERIFY(testsupport::writeFile(source, fileNow));
         wizard.finishButton()->click();
         stillOpen = wizard.isVisible();
     });
     QVERIFY(shown);
     QVERIFY(stillOpen);
     QVERIFY(f.prompter.lastMessage().contains(QStringLiteral("open the crippled file again")));
-    QCOMPARE(readFile(source), original);
+    QCOMPARE(readFile(source), fileNow.isEmpty() ? original : fileNow);
+    QVERIFY(!QFile::exists(f.path("crippled.~csv")));
     QCOMPARE(f.document().fileName(), open);
 }
 

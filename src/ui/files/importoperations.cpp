@@ -90,10 +90,13 @@ bool ImportOperations::readWorkList(const QString &source, WorkList &work)
 
 bool ImportOperations::fitsWorkList(const ImportChoice &choice, const WorkList &work)
 {
-    const std::size_t lines = work.text.lines.size();
+    const LineStore &lines = work.text.lines;
+    // The repaired row replaces the file's line only while that line is still what the
+    // preview showed: another program may have changed the file since.
     const bool fits = choice.kind == ImportKind::Crippled
-                          ? choice.crippledRow == 0 || std::size_t(choice.crippledRow) <= lines
-                          : startRowInside(choice.request.startRow, lines);
+                          ? startRowInside(choice.crippledRow, lines.size()) &&
+                                lines.line(std::size_t(choice.crippledRow - 1)) == choice.crippledRead
+                          : startRowInside(choice.request.startRow, lines.size());
     if (!fits)
         refuse(choice.kind);
     return fits;

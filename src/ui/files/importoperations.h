@@ -24,6 +24,7 @@ struct ImportChoice
     std::string columnsRow; // kind 1: the marked row, trimmed; the grid's columns come from it
     int crippledRow = 0;    // kind 3: the row (from 1) the user repaired; 0 when none was selected
     std::string crippledText; // kind 3: that row as the user left it
+    std::string crippledRead; // kind 3: that row as it was read from the file
 };
 
 // "Import Text ..." in the main window: the wizard (TImportForm) is shown for it, and Finish

@@ -661,7 +661,7 @@ void TImportForm::clearCrippledPreview()
 {
     crippledPreview_->clearLines();
     crippledFile_->clear();
-    crippledLines_ = 0;
+    crippledRead_.clear();
     selectedRow_ = 0;
     selectedRowLabel_->setText(QStringLiteral("Selected Row: none"));
     updateCountField();
@@ -679,7 +679,7 @@ void TImportForm::LbButton1Click()
     if (operations_.readSource(source, std::size_t(crippledRows_->value()), text) != LoadStatus::Ok)
         return;
     crippledPreview_->setLines(text.lines);
-    crippledLines_ = int(text.lines.size());
+    crippledRead_ = std::move(text.lines);
     crippledFile_->setText(source);
     crippledPreview_->setFocus();
 }
@@ -797,12 +797,14 @@ bool TImportForm::crippledChoice(ImportChoice &choice)
     if (selectedRow_ > 0) {
         // The row goes back over the file's line of the same number: the preview must still
         // hold the file's rows one for one (no row added or removed by the editing).
-        if (crippledPreview_->rowCount() != crippledLines_ || selectedRow_ > crippledLines_) {
+        const auto read = int(crippledRead_.size());
+        if (crippledPreview_->rowCount() != read || selectedRow_ > read) {
             operations_.refuse(ImportKind::Crippled);
             return false;
         }
         choice.crippledRow = selectedRow_;
         choice.crippledText = crippledPreview_->rowText(selectedRow_ - 1);
+        choice.crippledRead = crippledRead_.line(std::size_t(selectedRow_ - 1));
     }
     return true;
 }

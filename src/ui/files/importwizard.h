@@ -149,5 +149,5 @@ private:
     QLabel *selectedRowLabel_ = nullptr;
     QLabel *countField_ = nullptr;
     int selectedRow_ = 0;    // from 1; 0 while none is selected
-    int crippledLines_ = 0;  // the rows read into the crippled preview
+    LineStore crippledRead_; // the rows read into the crippled preview, as the file held them
 };
