@@ -147,6 +147,8 @@ public:
     // ---- undo ----
     void BtnUndoClick();
     void UndoLastChange();
+    void BtnRedoClick();
+    void RedoLastChange();
 
 signals:
     // AutoSize Columns started (true) or ended (false): its tool bar item follows.
@@ -170,6 +172,8 @@ private:
     void deselectRows();
     // The grid background in "BGColor" (the palette's base colour where that names none).
     void applyBackground();
+    // Undo or Redo: the document's step, then the grid built again for the lines it left.
+    void putBackLevel(bool (Document::*step)());
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     Document &document_;
@@ -193,6 +197,7 @@ private:
     QToolButton *gotoRowButton_ = nullptr;
     QMenu *gridMenu_ = nullptr;
     QAction *undoItem_ = nullptr;
+    QAction *redoItem_ = nullptr;
 
     bool hiddenColumns_ = false;
     bool skipNextEdit_ = false;

@@ -226,6 +226,7 @@ public:
     QAction *ActOptions = nullptr;
     QAction *ActHelp = nullptr;
     QAction *ActUndo = nullptr;
+    QAction *ActRedo = nullptr;
     QAction *ActAbout = nullptr;
     QAction *ActAutoSizeCols = nullptr;
     QAction *ActStop = nullptr;

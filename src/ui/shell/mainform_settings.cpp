@@ -78,6 +78,8 @@ void TMainForm::LoadProperties()
     setShowErrors(settings_.boolValue(Key::lRegShowErrors));
     setToolPagesShown(settings_.boolValue(Key::zGroot));
     setDetectSeparator(settings_.boolValue(Key::lDetectSep));
+    document_.setUndoLimits(settings_.intValue(Key::UndoLevels),
+                            std::size_t(std::max(0, settings_.intValue(Key::UndoMemoryMB))) << 20);
     PageControl1->setCurrentIndex(
         std::clamp(settings_.intValue(Key::pcact), 0, PageControl1->count() - 1));
     PageControl2->setTabVisible(PageControl2->indexOf(tsClipboard),

@@ -99,6 +99,8 @@ OperationOutcome WindowOperation::finish()
     }
     if (request_.errorList == ErrorListUse::Report)
         form_.errorList().operationFinished(document.fileName());
+    // What the change leaves behind in older Undo levels now counts against their limits.
+    document.trimUndo();
     return stopped_ ? OperationOutcome::Stopped : OperationOutcome::Finished;
 }
 
