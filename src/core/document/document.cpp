@@ -26,6 +26,7 @@ void Document::adopt(LoadedText &&text)
     decoder_ = text.decoder;
     // An undo after opening another file must not put the old file's lines under its name.
     undo_.clear();
+    fixedImport_ = false;
 }
 
 void Document::clear()
@@ -34,6 +35,7 @@ void Document::clear()
     forgetSkippedLines();
     loaded_ = false;
     undo_.clear();
+    fixedImport_ = false;
     SetCSVFile(noFileName(), false);
 }
 

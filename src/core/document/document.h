@@ -51,6 +51,11 @@ public:
     bool loaded() const { return loaded_; }
     void setLoaded(bool loaded) { loaded_ = loaded; }
 
+    // Whether the lines came from a fixed-width text import (the fixed-length output offers
+    // its file-menu entry by it). Taking over a read file and emptying the document clear it.
+    bool fixedImport() const { return fixedImport_; }
+    void setFixedImport(bool on) { fixedImport_ = on; }
+
     // Takes over a freshly read file: lines, set-aside lines and encoding. The identity
     // (name, changed flag) is set by whoever shows the document.
     void adopt(LoadedText &&text);
@@ -102,5 +107,6 @@ private:
     TextEncoding encoding_ = TextEncoding::Utf16BE;
     TextDecoder decoder_ = TextDecoder::Ansi;
     bool loaded_ = false;
+    bool fixedImport_ = false;
     UndoStack undo_;
 };

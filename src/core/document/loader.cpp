@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,22 +29,20 @@ public:
     FileDescriptor(const FileDescriptor &) = delete;
     FileDescriptor &operator=(const FileDescriptor &) = delete;
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
 };
 
-// Reads the whole file into memory; returns the byte count, or -1 with reason set.
-qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason)
+// Opens a regular file for reading; -1 with reason set when it can't be, or is no regular
+// file (a pipe or a device would never end). size receives its size.
+int openRegularFile(const QString &path, std::size_t &size, QString &reason)
 {
     const QByteArray name = QFile::encodeName(path);
     FileDescriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        reason = systemError(errno);
-        return -1;
-    }
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) {
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
         reason = systemError(errno);
         return -1;
     }
@@ -50,7 +50,18 @@ qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason)
         reason = QStringLiteral("not a regular file");
         return -1;
     }
-    std::size_t capacity = std::size_t(st.st_size) + 4096;
+    size = std::size_t(st.st_size);
+    return fd.release();
+}
+
+// Reads the whole file into memory; returns the byte count, or -1 with reason set.
+qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason)
+{
+    std::size_t size = 0;
+    FileDescriptor fd(openRegularFile(path, size, reason));
+    if (fd.get() < 0)
+        return -1;
+    std::size_t capacity = size + 4096;
     memory.allocate(capacity);
     std::size_t total = 0;
     for (;;) {
@@ -72,36 +83,12 @@ qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason)
     return qint64(total);
 }
 
-} // namespace
-
-bool DeleteFirstLines(LineStore &lines, int startRow, LineStore &skipped, bool &linesSkipped)
+// Brings bytes (the file from its first byte on, mark included) to UTF-8 once, as out's
+// encoding says, and indexes its lines into out.lines. UTF-8 files and ASCII text are used
+// in place, in raw's memory.
+bool decodeAndIndex(std::shared_ptr<TextChunk> raw, std::string_view bytes, const CodePage &ansi,
+                    LoadedText &out, QString &reason)
 {
-    linesSkipped = false;
-    const std::size_t k = startRow > 1 ? std::size_t(startRow - 1) : 0;
-    if (k == 0)
-        return true;
-    if (k > lines.size())
-        return false;
-    skipped.clear();
-    skipped.appendFrom(lines, 0, k);
-    lines.erase(0, k);
-    linesSkipped = true;
-    return true;
-}
-
-LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi, LoadedText &out)
-{
-    LoadOutcome outcome;
-    auto raw = std::make_shared<TextChunk>();
-    const qint64 size = readWhole(path, raw->memory, outcome.reason);
-    if (size < 0)
-        return outcome;
-
-    const std::string_view bytes(raw->memory.data(), std::size_t(size));
-    out.encoding = detectEncoding(bytes);
-    out.decoder = decoderForEncoding(out.encoding);
-
-    // Bring the text to UTF-8 once. UTF-8 files and ASCII text are used in place.
     std::shared_ptr<TextChunk> chunk = raw;
     std::string_view text = bytes;
     switch (out.encoding) {
@@ -136,15 +123,122 @@ LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi,
     try {
         indexLines(text, refs);
     } catch (const std::exception &e) {
-        outcome.reason = QString::fromUtf8(e.what());
-        return outcome;
+        reason = QString::fromUtf8(e.what());
+        return false;
     }
     out.lines.adopt(std::move(chunk), std::move(refs));
+    return true;
+}
+
+// The length of the part of text (the file's first bytes, mark included) that holds its
+// first maxLines lines, each with its line break; nullopt when text ends before that. The
+// breaks are the ones indexLines splits at, in UTF-16 files whole code units.
+std::optional<std::size_t> headLength(std::string_view text, TextEncoding encoding, std::size_t maxLines)
+{
+    const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+    const bool bigEndian = encoding == TextEncoding::Utf16BE;
+    const std::size_t unit = utf16 ? 2 : 1;
+    const std::size_t mark = byteOrderMark(encoding).size();
+    auto at = [&](std::size_t i) -> char16_t {
+        const auto a = static_cast<unsigned char>(text[i]);
+        if (!utf16)
+            return a;
+        const auto b = static_cast<unsigned char>(text[i + 1]);
+        return bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+    };
+    const std::size_t end = text.size() - (text.size() - mark) % unit;
+    std::size_t lines = 0;
+    for (std::size_t i = mark; i < end; i += unit) {
+        const char16_t c = at(i);
+        if (c != u'\n' && c != u'\r')
+            continue;
+        // Cutting right after a CR gives the same lines whether a LF follows it or not.
+        if (++lines == maxLines)
+            return i + unit;
+        if (c == u'\r' && i + unit < end && at(i + unit) == u'\n')
+            i += unit;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool DeleteFirstLines(LineStore &lines, int startRow, LineStore &skipped, bool &linesSkipped)
+{
+    linesSkipped = false;
+    const std::size_t k = startRow > 1 ? std::size_t(startRow - 1) : 0;
+    if (k == 0)
+        return true;
+    if (k > lines.size())
+        return false;
+    skipped.clear();
+    skipped.appendFrom(lines, 0, k);
+    lines.erase(0, k);
+    linesSkipped = true;
+    return true;
+}
+
+LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi, LoadedText &out)
+{
+    LoadOutcome outcome;
+    auto raw = std::make_shared<TextChunk>();
+    const qint64 size = readWhole(path, raw->memory, outcome.reason);
+    if (size < 0)
+        return outcome;
+
+    const std::string_view bytes(raw->memory.data(), std::size_t(size));
+    out.encoding = detectEncoding(bytes);
+    out.decoder = decoderForEncoding(out.encoding);
+    if (!decodeAndIndex(std::move(raw), bytes, ansi, out, outcome.reason))
+        return outcome;
     out.skipped.clear();
     if (!DeleteFirstLines(out.lines, startRow, out.skipped, out.linesSkipped)) {
         outcome.reason = QStringLiteral("the start row lies beyond the end of the file");
         return outcome;
     }
+    outcome.status = out.lines.empty() ? LoadStatus::Empty : LoadStatus::Ok;
+    return outcome;
+}
+
+LoadOutcome readCsvHead(const QString &path, std::size_t maxLines, const CodePage &ansi, LoadedText &out)
+{
+    LoadOutcome outcome;
+    std::size_t size = 0;
+    FileDescriptor fd(openRegularFile(path, size, outcome.reason));
+    if (fd.get() < 0)
+        return outcome;
+
+    constexpr std::size_t kBlock = 64 * 1024;
+    auto raw = std::make_shared<TextChunk>();
+    raw->memory.allocate(kBlock);
+    std::size_t total = 0;
+    bool atEnd = false;
+    std::optional<std::size_t> head;
+    while (!atEnd && !head) {
+        if (raw->memory.capacity() - total < kBlock)
+            raw->memory.grow(raw->memory.capacity() * 2, total);
+        const ssize_t got = ::read(fd.get(), raw->memory.data() + total, raw->memory.capacity() - total);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            outcome.reason = systemError(errno);
+            return outcome;
+        }
+        atEnd = got == 0;
+        total += std::size_t(got);
+        // The encoding is decided on as many first bytes as a load looks at.
+        if (total < kDetectionBytes && !atEnd)
+            continue;
+        const std::string_view bytes(raw->memory.data(), total);
+        out.encoding = detectEncoding(bytes);
+        head = maxLines > 0 ? headLength(bytes, out.encoding, maxLines) : std::optional<std::size_t>(0);
+    }
+    out.decoder = decoderForEncoding(out.encoding);
+    const std::string_view bytes(raw->memory.data(), head.value_or(total));
+    if (!decodeAndIndex(std::move(raw), bytes, ansi, out, outcome.reason))
+        return outcome;
+    out.skipped.clear();
+    out.linesSkipped = false;
     outcome.status = out.lines.empty() ? LoadStatus::Empty : LoadStatus::Ok;
     return outcome;
 }

@@ -34,6 +34,12 @@ struct LoadOutcome
 // got; callers replace their document with it only when the status is Ok.
 LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi, LoadedText &out);
 
+// Reads the first maxLines lines of path as readCsvFile reads them (encoding, decoding, line
+// breaks), with ordinary reads of no more of the file than those lines take and the first
+// bytes the encoding is decided on. Nothing is set aside. A preview of a file that another
+// program cuts short meanwhile just shows fewer lines.
+LoadOutcome readCsvHead(const QString &path, std::size_t maxLines, const CodePage &ansi, LoadedText &out);
+
 // Sets aside the lines above startRow: moves the first startRow - 1 lines of lines into
 // skipped. Returns false when there are fewer lines than that.
 bool DeleteFirstLines(LineStore &lines, int startRow, LineStore &skipped, bool &linesSkipped);

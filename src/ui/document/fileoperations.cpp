@@ -236,11 +236,9 @@ LoadStatus FileOperations::LoadCSV(const QString &fileName, bool detect)
     QApplication::restoreOverrideCursor();
 
     Document &doc = document();
-    if (outcome.status != LoadStatus::Failed) {
-        // A file that was read, even one found empty, gives the next write its encoding.
-        setWriteEncoding(text.encoding);
-        showEncodingLabel(encodingStatusText(text.encoding, text.decoder, ansi->number()));
-    }
+    // A file that was read, even one found empty, gives the next write its encoding.
+    if (outcome.status != LoadStatus::Failed)
+        showEncoding(text, *ansi);
     switch (outcome.status) {
     case LoadStatus::Failed:
         prompter().error(QStringLiteral("Error with loading ") + fileName);
@@ -250,9 +248,7 @@ LoadStatus FileOperations::LoadCSV(const QString &fileName, bool detect)
         dropDocument();
         break;
     case LoadStatus::Ok: {
-        doc.adopt(std::move(text));
-        doc.setLoaded(true);
-        applyAutoSaveSettings();
+        adoptDocument(std::move(text));
         if (detect && form_.detectSeparator()) {
             if (const std::optional<QString> found = DetectSeparator(doc.lines().front()))
                 form_.SetSeparator(*found);
@@ -264,6 +260,29 @@ LoadStatus FileOperations::LoadCSV(const QString &fileName, bool detect)
     }
     form_.showElapsed(QStringLiteral("loaded in: "), clock.elapsed());
     return outcome.status;
+}
+
+void FileOperations::showDocument(const QString &fileName, LoadedText &&text,
+                                  std::optional<std::string_view> columnsLine)
+{
+    showEncoding(text, *ansiCodePage());
+    adoptDocument(std::move(text));
+    form_.PopulateListView(fileName, columnsLine.value_or(document().lines().front()));
+    updateProgramTitle(fileName);
+}
+
+void FileOperations::showEncoding(const LoadedText &text, const CodePage &ansi)
+{
+    setWriteEncoding(text.encoding);
+    showEncodingLabel(encodingStatusText(text.encoding, text.decoder, ansi.number()));
+}
+
+void FileOperations::adoptDocument(LoadedText &&text)
+{
+    Document &doc = document();
+    doc.adopt(std::move(text));
+    doc.setLoaded(true);
+    applyAutoSaveSettings();
 }
 
 void FileOperations::finishLoadMode()

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class Document;
 class LineStore;
@@ -49,6 +50,11 @@ public:
     LoadStatus LoadCSV(const QString &fileName, bool detect);
     // After a load: Browse when a document is shown, else Inactive.
     void finishLoadMode();
+    // Shows lines made elsewhere (the text import) as the document under fileName, the way a
+    // load shows a file's lines: the next write takes their encoding, the grid its columns
+    // from columnsLine (the first line when there is none). text must hold lines.
+    void showDocument(const QString &fileName, LoadedText &&text,
+                      std::optional<std::string_view> columnsLine = std::nullopt);
     void BtnOpenFileClick();
     void BtnRefreshClick();
     void RefreshFile(bool askToSave);
@@ -176,6 +182,10 @@ private:
     // grid, no lines, no counter, no auto-save, the program title without a file name.
     void dropDocument();
     void showEncodingLabel(const QString &text);
+    // A file read gives the next write its encoding, and the status bar says which it is.
+    void showEncoding(const LoadedText &text, const CodePage &ansi);
+    // Makes text the document's lines, loaded.
+    void adoptDocument(LoadedText &&text);
     int columnCount() const;
     // Rebuilds the lines for the chosen separator and writes them; the declined flag says
     // nothing was written because the user answered No or pressed Stop.

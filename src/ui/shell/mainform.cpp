@@ -14,6 +14,7 @@
 #include "files/xmlexportpage.h"
 #include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
+#include "files/importoperations.h"
 #include "files/filetransforms.h"
 #include "filter/filteroperations.h"
 #include "grid/gridcontroller.h"
@@ -184,6 +185,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     records_ = std::make_unique<RecordOperations>(*this);
     rowOperations_ = std::make_unique<RowOperations>(*this);
     clipboard_ = std::make_unique<ClipboardOperations>(*this);
+    import_ = std::make_unique<ImportOperations>(*this);
     fileTransforms_ = std::make_unique<FileTransforms>(*this);
     columnStructure_ = new ColumnStructure(*this);
     valueEdits_ = new ValueEdits(*this);

@@ -28,6 +28,7 @@ class SortOperations;
 class ClipboardOperations;
 class ColumnStructure;
 class FilterOperations;
+class ImportOperations;
 class GridController;
 class MainFormGridHost;
 class QGroupBox;
@@ -187,6 +188,8 @@ public:
     DuplicateOperations &duplicates() { return *duplicates_; }
     // The column sort, "Global Sort" and "Sort CSV file".
     SortOperations &sorts() { return *sorts_; }
+    // "Import Text ..." and its wizard.
+    ImportOperations &importOperations() { return *import_; }
     // Append, merge and the two splits.
     FileTransforms &fileTransforms() { return *fileTransforms_; }
     // Closing the document forgets the last check report.
@@ -402,6 +405,7 @@ private:
     std::unique_ptr<RecordOperations> records_;
     std::unique_ptr<RowOperations> rowOperations_;
     std::unique_ptr<ClipboardOperations> clipboard_;
+    std::unique_ptr<ImportOperations> import_;
     std::unique_ptr<FileTransforms> fileTransforms_;
     ColumnStructure *columnStructure_ = nullptr; // children of the window
     ValueEdits *valueEdits_ = nullptr;
