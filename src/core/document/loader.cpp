@@ -36,7 +36,9 @@ private:
 qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason)
 {
     const QByteArray name = QFile::encodeName(path);
-    FileDescriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK opening a FIFO would wait for a writer that may never come; it is
+    // refused below like anything else that is not a regular file.
+    FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         reason = systemError(errno);
         return -1;
@@ -47,7 +49,7 @@ qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason)
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        reason = QStringLiteral("not a regular file");
+        reason = S_ISDIR(st.st_mode) ? systemError(EISDIR) : QStringLiteral("not a regular file");
         return -1;
     }
     std::size_t capacity = std::size_t(st.st_size) + 4096;
@@ -89,15 +91,14 @@ bool DeleteFirstLines(LineStore &lines, int startRow, LineStore &skipped, bool &
     return true;
 }
 
-LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi, LoadedText &out)
+namespace {
+
+// Everything after the read: the file's bytes lie at the start of raw's memory.
+LoadOutcome loadBytes(std::shared_ptr<TextChunk> raw, std::size_t size, int startRow, const CodePage &ansi,
+                      LoadedText &out)
 {
     LoadOutcome outcome;
-    auto raw = std::make_shared<TextChunk>();
-    const qint64 size = readWhole(path, raw->memory, outcome.reason);
-    if (size < 0)
-        return outcome;
-
-    const std::string_view bytes(raw->memory.data(), std::size_t(size));
+    const std::string_view bytes(raw->memory.data(), size);
     out.encoding = detectEncoding(bytes);
     out.decoder = decoderForEncoding(out.encoding);
 
@@ -147,4 +148,25 @@ LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi,
     }
     outcome.status = out.lines.empty() ? LoadStatus::Empty : LoadStatus::Ok;
     return outcome;
+}
+
+} // namespace
+
+LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi, LoadedText &out)
+{
+    LoadOutcome outcome;
+    auto raw = std::make_shared<TextChunk>();
+    const qint64 size = readWhole(path, raw->memory, outcome.reason);
+    if (size < 0)
+        return outcome;
+    return loadBytes(std::move(raw), std::size_t(size), startRow, ansi, out);
+}
+
+LoadOutcome readCsvBytes(std::string_view bytes, int startRow, const CodePage &ansi, LoadedText &out)
+{
+    auto raw = std::make_shared<TextChunk>();
+    raw->memory.allocate(bytes.size() + 1);
+    if (!bytes.empty())
+        std::memcpy(raw->memory.data(), bytes.data(), bytes.size());
+    return loadBytes(std::move(raw), bytes.size(), startRow, ansi, out);
 }

@@ -88,9 +88,11 @@ private:
 } // namespace
 
 bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStore *> parts,
-                       TextEncoding encoding, bool withMark, const CodePage &ansi, QString *error)
+                       TextEncoding encoding, bool withMark, const CodePage &ansi, QString *error,
+                       const QString &backupName)
 {
     SafeFile file;
+    file.keepBackup(backupName);
     auto fail = [&] {
         if (error)
             *error = file.error();

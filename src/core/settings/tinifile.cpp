@@ -112,6 +112,18 @@ QString withoutLineBreaks(QString value)
     return value;
 }
 
+// The text an entry holds for value. Reading trims an entry's value and takes one double
+// quote off each end, so a value that begins or ends with a blank or a double quote is
+// written between double quotes: it then reads back as it was.
+QString entryText(const QString &value)
+{
+    QString text = withoutLineBreaks(value);
+    if (!text.isEmpty() && (text.front() == u'"' || text.back() == u'"' || text.front().isSpace() ||
+                            text.back().isSpace()))
+        return u'"' + text + u'"';
+    return text;
+}
+
 QLocale numberLocale()
 {
     QLocale locale;
@@ -211,7 +223,7 @@ QString TIniFile::ReadString(const QString &Section, const QString &Ident, const
 
 void TIniFile::WriteString(const QString &Section, const QString &Ident, const QString &Value)
 {
-    const QString line = Ident.trimmed() + u'=' + withoutLineBreaks(Value);
+    const QString line = Ident.trimmed() + u'=' + entryText(Value);
     const Entry entry = findEntry(Section, Ident);
     if (entry.line >= 0) {
         Lines_[entry.line] = line;
@@ -348,6 +360,18 @@ void TIniFile::WriteSectionStrings(const QString &Section, const QStringList &St
     changed();
 }
 
+QStringList TIniFile::ReadSections() const
+{
+    QStringList sections;
+    for (const QString &line : Lines_) {
+        const auto name = headerName(line);
+        if (name && std::none_of(sections.cbegin(), sections.cend(),
+                                 [&](const QString &known) { return sameName(known, *name); }))
+            sections.append(name->toString());
+    }
+    return sections;
+}
+
 QStringList TIniFile::ReadSection(const QString &Section) const
 {
     QStringList keys;
@@ -396,7 +420,8 @@ void TIniFile::DeleteKey(const QString &Section, const QString &Ident)
 void TIniFile::changed()
 {
     unsaved_ = true;
-    UpDateFile();
+    if (batchDepth_ == 0)
+        UpDateFile();
 }
 
 bool TIniFile::UpDateFile()

@@ -85,9 +85,8 @@ public:
     void BtnSaveFileClick();
     void savefileasClick();
     // Writes the document to fileName (rebuilding every line when the separator changed or
-    // the quoting options ask for it). backup is the backup made of the file for this save
-    // (empty: none); it goes back in place when nothing was written. True when the file
-    // was written.
+    // the quoting options ask for it). backup is the backup planned for this save (empty:
+    // none); it is made only when the file is written. True when the file was written.
     bool SaveCSV(const QString &fileName, const QString &backup);
     // The document writer: lines (with the lines above the start row in front) in the write
     // encoding. Other parts write their own lists through it too.
@@ -158,12 +157,13 @@ private:
     void dropDocument();
     void showEncodingLabel(const QString &text);
     int columnCount() const;
-    // Moves the file to its backup name when backups are on and gives that name (empty when
-    // they are off); nullopt (after telling the user) when that fails, so the save must not
-    // happen.
+    // Plans the backup of fileName when backups are on and gives its name (empty when they
+    // are off); nullopt (after telling the user) when there is no file to back up, so the
+    // save must not happen. The next WriteCSV2Disk of fileName makes the backup, just
+    // before its new content replaces the old: the file never leaves its name.
     std::optional<QString> makeBackup(const QString &fileName);
-    // Puts the backup made for a save (if any) back to fileName; tells the user when that
-    // fails.
+    // For a save that did not happen: drops the planned backup. The file was never moved,
+    // so it is still in place with its old content.
     void restoreBackup(const QString &backup, const QString &fileName);
     // Rebuilds the lines for the chosen separator and writes them; the declined flag says
     // nothing was written because the user answered No or pressed Stop.
@@ -178,4 +178,7 @@ private:
     QTimer *autoSave_ = nullptr;
     RecentFiles *recent_ = nullptr;
     bool rebuildRequest_ = false;
+    // The backup makeBackup planned: the file, and the name its old content goes to.
+    QString backupFor_;
+    QString plannedBackup_;
 };

@@ -62,11 +62,15 @@ void FileOperations::savefileasClick()
 
 std::optional<QString> FileOperations::makeBackup(const QString &fileName)
 {
+    backupFor_.clear();
+    plannedBackup_.clear();
     QString backup;
     switch (MaakBackUp(fileName, form_.settings().intValue(Key::iNumberOfBackUps), &backup)) {
     case BackupResult::NotWanted:
         return QString();
-    case BackupResult::Made:
+    case BackupResult::Planned:
+        backupFor_ = fileName;
+        plannedBackup_ = backup;
         return backup;
     case BackupResult::Failed:
         break;
@@ -75,10 +79,10 @@ std::optional<QString> FileOperations::makeBackup(const QString &fileName)
     return std::nullopt;
 }
 
-void FileOperations::restoreBackup(const QString &backup, const QString &fileName)
+void FileOperations::restoreBackup(const QString &, const QString &)
 {
-    if (!backup.isEmpty() && !RestoreBackUp(backup, fileName))
-        prompter().error(QStringLiteral("Unable to restore backup file"));
+    backupFor_.clear();
+    plannedBackup_.clear();
 }
 
 int FileOperations::columnCount() const
@@ -200,7 +204,12 @@ bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lin
     // The lines above the start row go back in front of whatever is written here.
     const LineStore *front = doc.linesSkipped() ? &doc.skippedLines() : nullptr;
     // Every encoding gets its byte order mark; the ones without a mark have an empty one.
-    const bool written = WriteLinesEncoded(fileName, {front, &lines}, encoding, true, *ansiCodePage());
+    // The planned backup goes with the write of its own file only, and with one write at most.
+    const QString backup = backupFor_ == fileName ? plannedBackup_ : QString();
+    backupFor_.clear();
+    plannedBackup_.clear();
+    const bool written =
+        WriteLinesEncoded(fileName, {front, &lines}, encoding, true, *ansiCodePage(), nullptr, backup);
     if (written)
         doc.setEncoding(encoding);
     if (&lines == &doc.lines())
