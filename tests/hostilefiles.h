@@ -12,7 +12,9 @@
 #include <QList>
 #include <QString>
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace hostile {
 
@@ -101,6 +103,33 @@ inline QByteArray state(const QString &folder, const Case &c)
         out += read && bytes == c.content ? " same bytes" : " other bytes";
     }
     return out;
+}
+
+// The names in a folder as the file system holds them (QDir leaves out names that are not
+// UTF-8).
+inline QList<QByteArray> entries(const QString &folder)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// Removes the case's input, which QTemporaryDir can't when its name is not UTF-8.
+inline void remove(const QString &folder, const Case &c)
+{
+    const QByteArray path = pathOf(folder, c);
+    if (c.kind == Case::Folder)
+        ::rmdir(path.constData());
+    else
+        ::unlink(path.constData());
 }
 
 } // namespace hostile

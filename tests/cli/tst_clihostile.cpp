@@ -91,9 +91,8 @@ private slots:
         }
         QCOMPARE(hostile::state(dir.path(), c), before);
         // Nothing else was made or left behind beside the input.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                     .size(),
-                 1);
+        QCOMPARE(hostile::entries(dir.path()), QList<QByteArray>{c.name});
+        hostile::remove(dir.path(), c);
     }
 
     // A file that shrinks and grows while it is read gives a result or a refusal, each run.

@@ -49,11 +49,14 @@ private slots:
             QCOMPARE(f.prompter.messages(), QStringList{"Error with loading " + path});
             QVERIFY(!f.document().loaded());
         }
+        // Showing a row with fewer fields than the first pads it in memory and marks the
+        // document changed; the user declines to save it.
+        if (f.document().ldbChanged())
+            f.prompter.answer(DialogButton::No);
         QVERIFY(f.closeAndDestroy());
         QCOMPARE(hostile::state(f.data.path(), c), before);
-        QCOMPARE(QDir(f.data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                     .size(),
-                 1);
+        QCOMPARE(hostile::entries(f.data.path()), QList<QByteArray>{c.name});
+        hostile::remove(f.data.path(), c);
     }
 };
 
