@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringDecoder>
 
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +52,16 @@ inline const CodePage &ansi()
 {
     static const std::shared_ptr<const CodePage> page = CodePage::get(kDefaultAnsiCodePage);
     return *page;
+}
+
+// Whether bytes are valid UTF-8 (a byte order mark at the start counts as a character: a
+// line may begin with one).
+inline bool isUtf8(std::string_view bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return !decoder.hasError();
 }
 
 inline std::vector<std::string> splitFields(TNewCSV &splitter, std::string_view line)
@@ -131,8 +142,7 @@ inline void loading(const std::uint8_t *data, std::size_t size)
         const std::string_view line = text.lines.line(i);
         FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos);
         if (decoded)
-            FUZZ_CHECK(QString::fromUtf8(line.data(), qsizetype(line.size())).toUtf8() ==
-                       QByteArray(line.data(), qsizetype(line.size())));
+            FUZZ_CHECK(isUtf8(line));
         encodeText(line, text.encoding, ansi(), written);
         encodeText("\r\n", text.encoding, ansi(), written);
     }

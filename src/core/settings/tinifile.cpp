@@ -60,11 +60,27 @@ std::optional<QStringConverter::Encoding> unmarkedUtf16(const QByteArray &bytes)
     return std::nullopt;
 }
 
+// A UTF-16 surrogate without its partner (a damaged file) reads as U+FFFD, as a broken
+// UTF-8 sequence does: kept as it is, it could not be written back, and the value read
+// would differ from the value saved.
+QString withoutLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text.at(i).isSurrogate())
+            continue;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 QString decodeSettingsText(const QByteArray &bytes)
 {
     auto decode = [&](QStringConverter::Encoding encoding, qsizetype skip) {
         QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-        return QString(decoder(QByteArrayView(bytes).sliced(skip)));
+        return withoutLoneSurrogates(decoder(QByteArrayView(bytes).sliced(skip)));
     };
     if (bytes.startsWith("\xFF\xFE"))
         return decode(QStringConverter::Utf16LE, 2);
