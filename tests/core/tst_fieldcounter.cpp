@@ -1,5 +1,7 @@
 // The check counts fields without splitting; a count that disagrees with the splitter
-// would report good lines as bad or miss bad ones, so every case compares the two.
+// would report good lines as bad or miss bad ones, so every case compares the two. Join and
+// split copy fields as the raw bytes between the separators the counter finds, so every
+// case also checks that each such piece reads as the splitter's field.
 
 #include "document/fieldcounter.h"
 #include "document/newcsv.h"
@@ -8,6 +10,39 @@
 #include <QTest>
 
 #include <string>
+
+namespace {
+
+// The raw piece of every field, found with separatorOffsets, split on its own, gives the
+// splitter's field; with a limit only that many separators are found. An empty text when
+// all is well, else what went wrong.
+QString piecesDisagree(const FieldCounter &counter, TNewCSV &splitter, std::string_view line)
+{
+    splitter.SetSourceString(line);
+    const std::vector<std::string_view> fields = splitter.fields();
+    std::vector<std::uint32_t> offsets;
+    counter.separatorOffsets(line, fields.size() + 5, offsets);
+    if (offsets.size() + 1 != fields.size())
+        return QStringLiteral("%1 separators for %2 fields").arg(offsets.size()).arg(fields.size());
+    TNewCSV piece;
+    piece.setSeparator(splitter.Separator());
+    piece.setDQ(splitter.DQ());
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::size_t end = i < offsets.size() ? offsets[i] : line.size();
+        piece.SetSourceString(line.substr(begin, end - begin));
+        if (piece.FieldCount() != 1 || piece.field(0) != fields[i])
+            return QStringLiteral("field %1 reads differently").arg(i);
+        begin = end + counter.separatorSize();
+    }
+    std::vector<std::uint32_t> first;
+    counter.separatorOffsets(line, 1, first);
+    if (first.size() != std::min<std::size_t>(1, offsets.size()) || (!first.empty() && first[0] != offsets[0]))
+        return QStringLiteral("the first separator alone is found elsewhere");
+    return QString();
+}
+
+} // namespace
 
 class TestFieldCounter : public QObject
 {
@@ -83,6 +118,8 @@ void TestFieldCounter::agreesWithSplitter()
 
     const FieldCounter counter(separator.toStdString(), quote.toStdString());
     QCOMPARE(int(counter.count(std::string_view(line.constData(), std::size_t(line.size())))), expected);
+    QCOMPARE(piecesDisagree(counter, splitter, std::string_view(line.constData(), std::size_t(line.size()))),
+             QString());
 }
 
 void TestFieldCounter::agreesOnRandomLines_data()
@@ -118,6 +155,9 @@ void TestFieldCounter::agreesOnRandomLines()
                                  .arg(counter.count(line))
                                  .arg(splitter.FieldCount())
                                  .arg(QString::fromStdString(line))));
+        const QString pieces = piecesDisagree(counter, splitter, line);
+        if (!pieces.isEmpty())
+            QFAIL(qPrintable(pieces + QStringLiteral(": ") + QString::fromStdString(line)));
     }
 }
 

@@ -36,14 +36,8 @@ void FileOperations::savefileasClick()
 {
     if (form_.dbMode() != dbmBrowse)
         return;
-    FileDialogRequest request =
-        dialogRequest(FileDialogMemory::Kind::Save, QStringLiteral("save CSV file as ..."));
-    QString extension = form_.settings().stringValue(Key::cRunExtension);
-    if (extension.startsWith(QLatin1Char('.')))
-        extension.remove(0, 1);
-    request.defaultSuffix = extension;
-    request.overwritePrompt = true;
-    const std::optional<FileDialogResult> chosen = prompter().saveFile(request);
+    const std::optional<FileDialogResult> chosen =
+        prompter().saveFile(saveDialogRequest(QStringLiteral("save CSV file as ..."), QStringLiteral("new")));
     if (!chosen || chosen->path.isEmpty())
         return;
     const QString fileName = chosen->path;
