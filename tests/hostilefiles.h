@@ -22,7 +22,12 @@ struct Case
 {
     const char *title;
     QByteArray name; // as the file system holds it; not always UTF-8
-    enum Kind { File, Folder, Fifo } kind = File;
+    enum Kind
+    {
+        File,
+        Folder,
+        Fifo
+    } kind = File;
     QByteArray content;
     int lines = -1;             // the lines it loads as; -1: it can't be loaded
     QByteArray convertedNoTrim; // what `convert IN OUT --no-trim` writes when it loads
@@ -41,10 +46,14 @@ inline const QList<Case> &cases()
         list.append({"NUL bytes", "nul.csv", Case::File, nul, 2, nul});
         QByteArray longLine = "start," + QByteArray(100 * 1024 * 1024, 'x') + ",end\r\nnext,line\r\n";
         list.append({"a 100 MB line", "long.csv", Case::File, longLine, 2, longLine});
-        list.append({"lone CR line ends", "cr.csv", Case::File, "a,b\rc,d\re,f", 3, "a,b\r\nc,d\r\ne,f\r\n"});
-        list.append({"UTF-8 byte order mark alone", "bom8.csv", Case::File, "\xEF\xBB\xBF", 0, "\xEF\xBB\xBF"});
-        list.append({"UTF-16 byte order mark alone", "bom16.csv", Case::File, "\xFF\xFE", 0, "\xFF\xFE"});
-        list.append({"odd-length UTF-16", "odd16.csv", Case::File, "\xFF\xFE" + utf16le("a,b\r\nc") + "d", 2,
+        list.append(
+            {"lone CR line ends", "cr.csv", Case::File, "a,b\rc,d\re,f", 3, "a,b\r\nc,d\r\ne,f\r\n"});
+        list.append(
+            {"UTF-8 byte order mark alone", "bom8.csv", Case::File, "\xEF\xBB\xBF", 0, "\xEF\xBB\xBF"});
+        list.append(
+            {"UTF-16 byte order mark alone", "bom16.csv", Case::File, "\xFF\xFE", 0, "\xFF\xFE"});
+        list.append({"odd-length UTF-16", "odd16.csv", Case::File,
+                     "\xFF\xFE" + utf16le("a,b\r\nc") + "d", 2,
                      "\xFF\xFE" + utf16le(QStringLiteral("a,b\r\nc\uFFFD\r\n"))});
         const QByteArray invalid = "caf\xC3\xA9,\xC3\x28,\xFF\xFE\r\n\x80,z\r\n";
         list.append({"invalid UTF-8", "invalid8.csv", Case::File, invalid, 2, invalid});
@@ -53,7 +62,12 @@ inline const QList<Case> &cases()
         list.append({"a name with line breaks", "new\nline\r.csv", Case::File, "a,b\r\n", 1, "a,b\r\n"});
         // Such a name can't even be named to the program: it must say so rather than open,
         // or write, another file.
-        list.append({"a name with bytes that are not UTF-8", "bad\xFF\xFEname.csv", Case::File, "a,b\r\n", -1, {}});
+        list.append({"a name with bytes that are not UTF-8",
+                     "bad\xFF\xFEname.csv",
+                     Case::File,
+                     "a,b\r\n",
+                     -1,
+                     {}});
         return list;
     }();
     return all;
@@ -87,11 +101,13 @@ inline bool make(const QString &folder, const Case &c)
 inline QByteArray state(const QString &folder, const Case &c)
 {
     const QByteArray path = pathOf(folder, c);
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(path.constData(), &st) != 0)
         return "missing";
-    QByteArray out = QByteArray::number(st.st_mode) + ' ' + QByteArray::number(qlonglong(st.st_ino)) + ' ' +
-                     QByteArray::number(qlonglong(st.st_size)) + ' ' +
+    QByteArray out = QByteArray::number(st.st_mode) + ' ' + QByteArray::number(qlonglong(st.st_ino)) +
+                     ' ' + QByteArray::number(qlonglong(st.st_size)) + ' ' +
                      QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
                      QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
     if (S_ISREG(st.st_mode)) {

@@ -20,14 +20,15 @@ testsupport::CliRun runCliBytes(const QList<QByteArray> &args)
     for (qsizetype i = 0; i < args.size(); ++i) {
         QByteArray escaped;
         for (const char c : args.at(i))
-            escaped += '\\' + QByteArray::number(static_cast<unsigned char>(c), 8).rightJustified(3, '0');
+            escaped +=
+                '\\' + QByteArray::number(static_cast<unsigned char>(c), 8).rightJustified(3, '0');
         const QByteArray var = "a" + QByteArray::number(i);
         script += var + "=\"$(printf '" + escaped + "x')\"; " + var + "=\"${" + var + "%x}\"; ";
         call += " \"$" + var + "\"";
     }
     QProcess process;
-    process.start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"), QString::fromLatin1(script + call), QStringLiteral(TABVOU_CLI_PATH)});
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(script + call),
+                                              QStringLiteral(TABVOU_CLI_PATH)});
     testsupport::CliRun run;
     if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -62,7 +63,8 @@ private slots:
         const QByteArray out = QFile::encodeName(dir.path()) + "/out\n" + c.name;
 
         const auto refused = [&](const testsupport::CliRun &run, const char *command) {
-            QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("%1: exit %2").arg(command).arg(run.exitCode)));
+            QVERIFY2(run.exitCode == 1,
+                     qPrintable(QStringLiteral("%1: exit %2").arg(command).arg(run.exitCode)));
             QVERIFY2(run.err.startsWith("tabvou-cli: ") && run.err.endsWith('\n'), run.err.constData());
             QVERIFY(run.out.isEmpty());
         };
@@ -78,7 +80,8 @@ private slots:
             refused(convert, "convert");
         } else {
             QCOMPARE(info.exitCode, 0);
-            QVERIFY2(info.out.contains("\nlines: " + QByteArray::number(c.lines) + "\n"), info.out.constData());
+            QVERIFY2(info.out.contains("\nlines: " + QByteArray::number(c.lines) + "\n"),
+                     info.out.constData());
             QCOMPARE(fields.exitCode, 0);
             QCOMPARE(fields.out.count('\n'), c.lines);
             QVERIFY2(check.exitCode == 0 || check.exitCode == 3, check.err.constData());
@@ -118,7 +121,8 @@ private slots:
         const QByteArray name = QFile::encodeName(in);
         const QByteArray out = QFile::encodeName(dir.filePath("out.csv"));
         for (int run = 0; run < 12; ++run) {
-            const testsupport::CliRun r = run % 2 ? runCliBytes({"info", name}) : runCliBytes({"convert", name, out});
+            const testsupport::CliRun r =
+                run % 2 ? runCliBytes({"info", name}) : runCliBytes({"convert", name, out});
             QVERIFY2(r.exitCode == 0 || r.exitCode == 1, r.err.constData());
         }
         stop = true;

@@ -32,7 +32,7 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("file");
-        const QStringList targets{"loading", "fields", "settings"};
+        const QStringList targets{"loading", "fields", "settings", "xmlexport"};
         const QStringList fixtures = filesUnder(QStringLiteral(TABVOU_TEST_DATA));
         QVERIFY(!fixtures.isEmpty());
         for (const QString &target : targets) {
@@ -56,8 +56,10 @@ private slots:
             fuzz::loading(data, size);
         else if (target == QLatin1String("fields"))
             fuzz::fields(data, size);
-        else
+        else if (target == QLatin1String("settings"))
             fuzz::settings(data, size, scratch_.path());
+        else
+            fuzz::xmlExport(data, size, scratch_.path());
         fuzz::currentInput().clear();
     }
 };

@@ -6,19 +6,24 @@
 // share these bodies, so an input kept under tests/fuzz/crashes fails the normal test run
 // for as long as its fault is there.
 
+#include "common/operationcontext.h"
+#include "common/prompter.h"
 #include "document/encoding.h"
 #include "document/fieldcounter.h"
 #include "document/loader.h"
 #include "document/newcsv.h"
 #include "document/recordwriter.h"
 #include "document/separator.h"
+#include "ops/xmlexport.h"
 #include "settings/tinifile.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,10 +47,10 @@ inline std::string &currentInput()
     std::abort();
 }
 
-#define FUZZ_CHECK(condition)                                                                      \
-    do {                                                                                           \
-        if (!(condition))                                                                          \
-            ::fuzz::failed(#condition, __LINE__);                                                  \
+#define FUZZ_CHECK(condition)                                                                           \
+    do {                                                                                                \
+        if (!(condition))                                                                               \
+            ::fuzz::failed(#condition, __LINE__);                                                       \
     } while (false)
 
 inline const CodePage &ansi()
@@ -58,8 +63,8 @@ inline const CodePage &ansi()
 // line may begin with one).
 inline bool isUtf8(std::string_view bytes)
 {
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
     const QString text = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     return !decoder.hasError();
 }
@@ -119,7 +124,8 @@ inline void checkRoundTrip(std::string_view line, std::string_view separator)
         const std::vector<std::string> again = splitFields(splitter, rebuilt);
         FUZZ_CHECK(again.size() == fields.size());
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            const std::string_view want = options.trim ? trimmedValue(fields[i]) : std::string_view(fields[i]);
+            const std::string_view want =
+                options.trim ? trimmedValue(fields[i]) : std::string_view(fields[i]);
             FUZZ_CHECK(again[i] == want);
         }
     }
@@ -136,7 +142,8 @@ inline void loading(const std::uint8_t *data, std::size_t size)
     FUZZ_CHECK(outcome.status != LoadStatus::Failed);
 
     std::string written(byteOrderMark(text.encoding));
-    const bool decoded = text.encoding == TextEncoding::Utf16LE || text.encoding == TextEncoding::Utf16BE ||
+    const bool decoded = text.encoding == TextEncoding::Utf16LE ||
+                         text.encoding == TextEncoding::Utf16BE ||
                          (text.encoding == TextEncoding::Ansi && !ansi().isUtf8());
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         const std::string_view line = text.lines.line(i);
@@ -170,8 +177,9 @@ inline void loading(const std::uint8_t *data, std::size_t size)
 // quote character every writer mode writes fields that split back into the same fields.
 inline void fields(const std::uint8_t *data, std::size_t size)
 {
-    static const char *const separators[] = {",", ";", "\t", "|", " ", "\xC2\xA7", "\xE2\x82\xAC",
-                                             "\xF0\x9F\x98\x80", "\"", "ab", "", "\xC2"};
+    static const char *const separators[] = {
+        ",",  ";",  "\t", "|",   " ", "\xC2\xA7", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+        "\"", "ab", "",   "\xC2"};
     static const char *const quotes[] = {"\"", "", "'", "\"\"", "\xC2\xA7", "\xC2"};
     if (size < 2)
         return;
@@ -229,6 +237,193 @@ inline void settings(const std::uint8_t *data, std::size_t size, const QString &
     const TIniFile again(outPath);
     for (const Value &v : values)
         FUZZ_CHECK(again.ReadString(v.section, v.key, QStringLiteral("\x01missing")) == v.text);
+}
+
+// The text the XML export gives a non-empty field: controls and the non-characters U+FFFE
+// and U+FFFF as blanks, each byte that does not start a valid UTF-8 character as U+FFFD.
+inline QString xmlValueOf(std::string_view field)
+{
+    QString out;
+    const auto *p = reinterpret_cast<const unsigned char *>(field.data());
+    const std::size_t n = field.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        int extra = 0;
+        char32_t c = b;
+        char32_t least = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            c = b & 0x1F;
+            least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            c = b & 0x0F;
+            least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            c = b & 0x07;
+            least = 0x10000;
+        } else if (b >= 0x80) {
+            extra = -1;
+        }
+        bool valid = extra >= 0;
+        for (int k = 1; valid && k <= extra; ++k) {
+            if (i + std::size_t(k) >= n || (p[i + std::size_t(k)] & 0xC0) != 0x80)
+                valid = false;
+            else
+                c = (c << 6) | (p[i + std::size_t(k)] & 0x3F);
+        }
+        if (valid && extra > 0 && (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
+            valid = false;
+        if (!valid) {
+            out += QChar(QChar::ReplacementCharacter);
+            ++i;
+            continue;
+        }
+        if (c < 32 || c == 0xFFFE || c == 0xFFFF)
+            c = ' ';
+        if (c >= 0x10000) {
+            out += QChar(QChar::highSurrogate(c));
+            out += QChar(QChar::lowSurrogate(c));
+        } else {
+            out += QChar(char16_t(c));
+        }
+        i += std::size_t(extra) + 1;
+    }
+    return out;
+}
+
+// Whether name is an XML name by today's rules (XML 1.0, fifth edition), without a colon
+// (a prefix would need a namespace).
+inline bool isXmlNameToday(const QString &name)
+{
+    const auto startChar = [](char32_t c) {
+        return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') ||
+               (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+               (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
+               (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+               (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+               (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
+               (c >= 0x10000 && c <= 0xEFFFF);
+    };
+    const QList<uint> chars = name.toUcs4();
+    if (chars.isEmpty() || !startChar(chars.front()))
+        return false;
+    return std::all_of(chars.begin() + 1, chars.end(), [&](char32_t c) {
+        return startChar(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+               (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+    });
+}
+
+// XML export: the first byte picks the shape and the options, the second the separator, the
+// rest is the document, its first line the captions. Every column name is an XML name, the
+// file is well-formed XML, and each record holds the fields of its line as the export
+// writes them. folder is a scratch folder for the file.
+inline void xmlExport(const std::uint8_t *data, std::size_t size, const QString &folder)
+{
+    static const char *const separators[] = {",", ";", "\t", "|"};
+    if (size < 2)
+        return;
+    const std::uint8_t flags = data[0];
+    const std::string_view separator = separators[data[1] % std::size(separators)];
+    LoadedText text;
+    if (readCsvBytes(std::string_view(reinterpret_cast<const char *>(data) + 2, size - 2), 1, ansi(),
+                     text)
+            .status != LoadStatus::Ok)
+        return;
+
+    XmlExportRequest request;
+    XmlOptions &o = request.options;
+    o.attributes = flags & 1;
+    o.oneLine = flags & 2;
+    o.doctype = flags & 4;
+    o.translateChars = flags & 8;
+    o.withSource = flags & 16;
+    TNewCSV splitter;
+    splitter.setDQUtf8("\"");
+    splitter.setSeparatorUtf8(separator);
+    splitter.SetSourceString(text.lines.front());
+    QStringList captions;
+    for (int i = 0; i < std::min(splitter.FieldCount(), 64); ++i) {
+        const std::string_view caption = splitter.field(i);
+        captions << QString::fromUtf8(caption.data(), qsizetype(caption.size()));
+    }
+    request.columns = xmlColumns(captions, flags & 32, QList<bool>(captions.size(), true), o);
+    request.firstLine = CaptionLine::Captions;
+    request.sourcePath = folder + QStringLiteral("/in <&\"--> \u00FC.csv");
+    request.createdAt = QStringLiteral("1-3-2024 14:07:09");
+    for (const XmlColumn &column : request.columns) {
+        FUZZ_CHECK(isXmlName(column.name));
+        FUZZ_CHECK(isXmlNameToday(column.name));
+    }
+    const QString path = folder + QStringLiteral("/out.xml");
+    if (xmlExportRefusal(path, text.lines.size(), request))
+        return;
+
+    ScriptedPrompter prompter;
+    PlainOperationContext context(prompter);
+    std::string xml;
+    const XmlExportOutcome outcome = exportXml(path, text.lines, separator, request, context,
+                                               [&](std::string_view part) { xml.append(part); });
+    FUZZ_CHECK(outcome.status == XmlExportOutcome::Status::Written);
+
+    std::vector<QStringList> records;
+    QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), qsizetype(xml.size())));
+    int depth = 0;
+    QString value;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (depth == 2) {
+                records.emplace_back();
+                for (const QXmlStreamAttribute &attribute : reader.attributes())
+                    records.back() << attribute.value().toString();
+            }
+            value.clear();
+            break;
+        case QXmlStreamReader::Characters:
+            value += reader.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 3)
+                records.back() << value;
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    // The parser follows the older rules for names, which refuse some characters beyond
+    // ASCII that names may hold today; such a name was checked against today's rules above.
+    const bool namesBeyondAscii =
+        std::any_of(request.columns.begin(), request.columns.end(), [](const XmlColumn &column) {
+            return std::any_of(column.name.begin(), column.name.end(),
+                               [](QChar c) { return c.unicode() > 127; });
+        });
+    if (reader.hasError() && namesBeyondAscii &&
+        reader.errorString() == QLatin1String("Invalid XML name."))
+        return;
+    if (reader.hasError())
+        std::fprintf(stderr, "XML parser, line %lld: %s\n", qlonglong(reader.lineNumber()),
+                     qPrintable(reader.errorString()));
+    FUZZ_CHECK(!reader.hasError());
+    FUZZ_CHECK(records.size() + 1 == text.lines.size());
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        splitter.SetSourceString(text.lines.line(r + 1));
+        QStringList want;
+        for (const XmlColumn &column : request.columns) {
+            if (column.index >= splitter.FieldCount())
+                break;
+            const std::string_view field = splitter.field(column.index);
+            want << (field.empty() ? QStringLiteral("_") : xmlValueOf(field));
+        }
+        if (records[r] != want)
+            std::fprintf(stderr, "record %zu reads back as\n  %s\nnot as\n  %s\n", r + 1,
+                         records[r].join(QStringLiteral("|")).toUtf8().toHex(' ').constData(),
+                         want.join(QStringLiteral("|")).toUtf8().toHex(' ').constData());
+        FUZZ_CHECK(records[r] == want);
+    }
 }
 
 } // namespace fuzz

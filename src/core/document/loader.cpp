@@ -1,5 +1,6 @@
 #include "loader.h"
 
+#include "common/filedescriptor.h"
 #include "common/textutil.h"
 
 #include "linescan.h"
@@ -14,23 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Reads the whole file into memory; returns the byte count, or -1 with reason set.
 qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason)

@@ -1,5 +1,6 @@
 #include "safefile.h"
 
+#include "common/filedescriptor.h"
 #include "common/textutil.h"
 
 #include <QFile>
@@ -33,24 +34,6 @@ QString resolveTarget(const QString &path)
     }
     return info.absoluteFilePath();
 }
-
-// A descriptor closed when it goes out of scope.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // "." + name + the marker, with the name cut (at a character's start) so that the whole
 // temporary name still fits the file system's limit on a name's length.
@@ -100,7 +83,7 @@ void removeStaleTemporaries(const PathParts &parts)
         if (length != std::size_t(parts.prefix.size()) + kRandomCharacters ||
             std::memcmp(entry->d_name, parts.prefix.constData(), std::size_t(parts.prefix.size())) != 0)
             continue;
-        const Descriptor fd(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const FileDescriptor fd(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st;
         if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
@@ -115,7 +98,7 @@ void removeStaleTemporaries(const PathParts &parts)
 // that already put the complete new file in place, so there is nothing to undo.
 void syncFolder(const QByteArray &folder)
 {
-    const Descriptor fd(::open(folder.isEmpty() ? "/" : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor fd(::open(folder.isEmpty() ? "/" : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0)
         ::fsync(fd.get());
 }
@@ -163,7 +146,7 @@ bool copyDescriptorTo(int fd, mode_t mode, const QString &path, QString *error)
 // the backup lies on another one) the content is copied.
 bool keepCopy(const QByteArray &target, const QString &backup, QString &error)
 {
-    const Descriptor source(::open(target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor source(::open(target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (source.get() < 0) {
         if (errno == ENOENT)
             return true; // nothing to keep
@@ -349,7 +332,7 @@ void SafeFile::abort()
 
 bool copyFileSafely(const QString &from, const QString &to, QString *error)
 {
-    const Descriptor source(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor source(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
     if (source.get() < 0 || ::fstat(source.get(), &st) != 0) {
         if (error)

@@ -169,14 +169,11 @@ private:
     void dropDocument();
     void showEncodingLabel(const QString &text);
     int columnCount() const;
-    // Plans the backup of fileName when backups are on and gives its name (empty when they
-    // are off); nullopt (after telling the user) when there is no file to back up, so the
-    // save must not happen. The next WriteCSV2Disk of fileName makes the backup, just
-    // before its new content replaces the old: the file never leaves its name.
+    // The backup name for a save of fileName when backups are on (empty when they are off);
+    // nullopt (after telling the user) when there is no file to back up, so the save must
+    // not happen. Nothing is moved: SaveCSV's write makes the backup, just before the new
+    // content replaces the old, so the file never leaves its name.
     std::optional<QString> makeBackup(const QString &fileName);
-    // For a save that did not happen: drops the planned backup. The file was never moved,
-    // so it is still in place with its old content.
-    void restoreBackup(const QString &backup, const QString &fileName);
     // Rebuilds the lines for the chosen separator and writes them; the declined flag says
     // nothing was written because the user answered No or pressed Stop.
     bool rebuildAndWrite(const QString &fileName, const QString &chosenSeparator, bool &declined);
@@ -190,7 +187,7 @@ private:
     QTimer *autoSave_ = nullptr;
     RecentFiles *recent_ = nullptr;
     bool rebuildRequest_ = false;
-    // The backup makeBackup planned: the file, and the name its old content goes to.
+    // While SaveCSV runs: the file whose write makes the backup, and the backup's name.
     QString backupFor_;
     QString plannedBackup_;
 };

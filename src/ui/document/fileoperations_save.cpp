@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 
 void FileOperations::BtnSaveFileClick()
@@ -56,27 +57,17 @@ void FileOperations::savefileasClick()
 
 std::optional<QString> FileOperations::makeBackup(const QString &fileName)
 {
-    backupFor_.clear();
-    plannedBackup_.clear();
     QString backup;
     switch (MaakBackUp(fileName, form_.settings().intValue(Key::iNumberOfBackUps), &backup)) {
     case BackupResult::NotWanted:
         return QString();
     case BackupResult::Planned:
-        backupFor_ = fileName;
-        plannedBackup_ = backup;
         return backup;
     case BackupResult::Failed:
         break;
     }
     prompter().error(QStringLiteral("Unable to create backup file"));
     return std::nullopt;
-}
-
-void FileOperations::restoreBackup(const QString &, const QString &)
-{
-    backupFor_.clear();
-    plannedBackup_.clear();
 }
 
 int FileOperations::columnCount() const
@@ -99,6 +90,14 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
     Document &doc = document();
     const bool wasChanged = doc.ldbChanged();
     const QString chosenSeparator = form_.GetSeparator();
+    // The backup is made by this save's write of the file, at the moment its new content
+    // replaces the old; a save that writes nothing leaves the file and its backups alone.
+    backupFor_ = backup.isEmpty() ? QString() : fileName;
+    plannedBackup_ = backup;
+    const auto noBackupLeft = qScopeGuard([this] {
+        backupFor_.clear();
+        plannedBackup_.clear();
+    });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     form_.SetdbMode(dbmBusy);
 
@@ -106,10 +105,9 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
         bool declined = false;
         const bool written = rebuildAndWrite(fileName, chosenSeparator, declined);
         if (declined) {
-            // Nothing was written and the lines are as they were: the file goes back to its
-            // place, the separator choice back to the lines' own, and the document keeps its
+            // Nothing was written and the lines are as they were: the file is as it was,
+            // the separator choice goes back to the lines' own, and the document keeps its
             // unsaved changes (a reload from the file would throw them away).
-            restoreBackup(backup, fileName);
             form_.SetSeparator(doc.separator());
             form_.SetStatusbar(2);
             form_.SetdbMode(dbmBrowse);
@@ -117,7 +115,6 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
             return false;
         }
         if (!written) {
-            restoreBackup(backup, fileName);
             prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') +
                                fileName);
         }
@@ -127,8 +124,6 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
     }
 
     const bool written = WriteCSV2Disk(fileName, doc.lines());
-    if (!written)
-        restoreBackup(backup, fileName);
     finishSave(fileName, written, wasChanged, clock.elapsed());
     if (!written)
         prompter().error(QStringLiteral("Unable to save file "));
