@@ -18,13 +18,13 @@ inline double now()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Peak resident memory of this process so far, in bytes.
-inline long long peakRss()
+// A memory figure of this process from /proc/self/status ("VmHWM:", "VmRSS:"), in bytes.
+inline long long statusBytes(const std::string &field)
 {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmHWM:") {
+        if (key == field) {
             long long kb = 0;
             status >> kb;
             return kb * 1024;
@@ -33,6 +33,12 @@ inline long long peakRss()
     }
     return 0;
 }
+
+// Peak resident memory of this process so far, in bytes.
+inline long long peakRss() { return statusBytes("VmHWM:"); }
+
+// Resident memory of this process now, in bytes.
+inline long long currentRss() { return statusBytes("VmRSS:"); }
 
 inline long long fileSize(const std::string &path)
 {

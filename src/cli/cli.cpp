@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "document/newcsv.h"
 #include "document/separator.h"
 #include "document/textwriter.h"
 
@@ -10,9 +11,12 @@
 
 CliArgs::CliArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)
 {
+    bool optionsEnded = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (a.startsWith(QLatin1String("--"))) {
+        if (!optionsEnded && a == QLatin1String("--")) {
+            optionsEnded = true; // what follows is taken as it stands
+        } else if (!optionsEnded && a.startsWith(QLatin1String("--"))) {
             if (valueOptions.contains(a)) {
                 if (i + 1 >= args.size())
                     throw UsageError{QStringLiteral("option %1 needs a value").arg(a)};
@@ -87,6 +91,20 @@ std::optional<QList<int>> CliArgs::numberList(const QString &option) const
             numbers << n;
     }
     return numbers;
+}
+
+std::optional<std::vector<int>> CliArgs::indexList(const QString &option) const
+{
+    const auto numbers = numberList(option);
+    if (!numbers)
+        return std::nullopt;
+    std::vector<int> indexes;
+    indexes.reserve(std::size_t(numbers->size()));
+    for (const int n : *numbers)
+        indexes.push_back(n - 1);
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    return indexes;
 }
 
 WriteOptions CliArgs::writeOptions() const
@@ -170,4 +188,15 @@ std::map<QString, CommandInfo> &commands()
 {
     static std::map<QString, CommandInfo> table;
     return table;
+}
+
+int columnCountOf(const LineStore &lines, std::string_view separator)
+{
+    if (lines.empty())
+        return 0;
+    TNewCSV splitter;
+    splitter.setDQUtf8("\"");
+    splitter.setSeparatorUtf8(separator);
+    splitter.SetSourceString(lines.front());
+    return splitter.FieldCount();
 }

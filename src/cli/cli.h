@@ -50,6 +50,8 @@ public:
     WriteOptions writeOptions() const;
     static QStringList writerValueOptions() { return {QStringLiteral("--quote")}; }
     static QStringList writerFlagOptions() { return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")}; }
+    // The same list as 0-based indexes, ascending and distinct (a column or row choice).
+    std::optional<std::vector<int>> indexList(const QString &option) const;
     // --locale NAME (en_US, de_DE, tr_TR, C): how letter case folds; without it the
     // environment's locale (LC_ALL, LC_COLLATE, LANG) decides.
     FoldLocale foldLocale() const;
@@ -74,10 +76,17 @@ struct CliContext
               TextEncoding encoding) const;
 };
 
+// The options of the record writer: --quote none|all|alpha, --quote-empty, --no-trim.
+QStringList writerValueOptions();
+QStringList writerFlagOptions();
+
 QString formatSeparator(const QString &separator); // "tab", "none", or the character
 // The separator a command splits with: the one asked for, else the one detected in the
 // first line, else ",".
 QString splitSeparator(const std::optional<QString> &asked, const LoadedText &text);
+// The column count of a document: the field count of its first line, as the grid has it (0
+// without lines).
+int columnCountOf(const LineStore &lines, std::string_view separator);
 void printLine(const QString &text);
 void printLine(std::string_view utf8);
 

@@ -5,7 +5,6 @@
 #include "common/collation.h"
 #include "common/operationcontext.h"
 #include "common/prompter.h"
-#include "document/newcsv.h"
 #include "ops/sort.h"
 
 namespace {
@@ -93,15 +92,7 @@ int msortCommand(const QStringList &argv, CliContext &context)
 
     LoadedText text = context.load(args.positional().at(0), startRow);
     const std::string separator = splitSeparator(asked, text).toStdString();
-    // The column count is the first line's field count, as the grid has it.
-    int columns = 0;
-    if (!text.lines.empty()) {
-        TNewCSV splitter;
-        splitter.setDQUtf8("\"");
-        splitter.setSeparatorUtf8(separator);
-        splitter.SetSourceString(text.lines.front());
-        columns = splitter.FieldCount();
-    }
+    const int columns = columnCountOf(text.lines, separator);
     std::vector<int> columnOrder;
     if (orderList) {
         QList<int> sorted = *orderList;

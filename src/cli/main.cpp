@@ -2,10 +2,13 @@
 
 #include "cli.h"
 
+#include "common/operationcontext.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
+#include <new>
 #include <optional>
 
 namespace {
@@ -18,8 +21,6 @@ void printUsage()
     std::fputs("  --code-page N: the ANSI code page of files read or written as ANSI (default 1252)\n",
                stderr);
 }
-
-} // namespace
 
 // File names travel as Unicode text inside the program: an argument whose bytes are not
 // UTF-8 would come out as another name, so a command would read or write another file than
@@ -34,6 +35,8 @@ std::optional<QString> argumentNotUtf8(int argc, char *argv[])
     }
     return std::nullopt;
 }
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -75,6 +78,16 @@ int main(int argc, char *argv[])
     } catch (const FileError &e) {
         std::fflush(stdout);
         std::fprintf(stderr, "tabvou-cli: %s\n", e.message.toLocal8Bit().constData());
+        return ExitFileError;
+    } catch (const OperationFailure &e) {
+        // The operation broke off: nothing was written.
+        std::fflush(stdout);
+        std::fprintf(stderr, "tabvou-cli: %s\n", e.message().toLocal8Bit().constData());
+        return ExitFileError;
+    } catch (const std::bad_alloc &) {
+        // A result too big for the memory there is (a huge field width, say): nothing written.
+        std::fflush(stdout);
+        std::fprintf(stderr, "tabvou-cli: not enough memory for the operation\n");
         return ExitFileError;
     }
 }

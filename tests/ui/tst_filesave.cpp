@@ -92,7 +92,8 @@ void TestFileSave::ctrlSRewritesWithCrLfAndKeepsABackup()
                                         "a,b\r\nc,e\r\n"));
     QCOMPARE(readFile(f.path("data.~csv")), original);
     QVERIFY(!f.document().ldbChanged());
-    QVERIFY(!f.document().hasSnapshot());
+    // Undo reaches back past the save (tst_undoredo has the rules).
+    QVERIFY(f.document().hasSnapshot());
     QVERIFY(form.ElapsedLabel->text().startsWith("saved in: "));
     QCOMPARE(form.dbMode(), dbmBrowse);
     QVERIFY(f.prompter.messages().isEmpty());

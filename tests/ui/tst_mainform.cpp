@@ -127,7 +127,8 @@ void TestMainForm::actionTexts_data()
     row("ActGoRow", "Go Row", "Go to Row", "");
     row("ActOptions", "Options ...", "Settings and Options", "");
     row("ActHelp", "Help ...", "Activate Help File", "");
-    row("ActUndo", "Undo", "Undo last Change", "");
+    row("ActUndo", "Undo", "Undo last Change", "Ctrl+Z");
+    row("ActRedo", "Redo", "Redo last undone Change", "Ctrl+Y; Ctrl+Shift+Z");
     row("ActAbout", "About ...", "Info about Program", "");
     row("ActAutoSizeCols", "AutoSize Columns", "Auto size Column Widths", "");
     row("ActStop", "Stop", "", "");
@@ -159,7 +160,10 @@ void TestMainForm::actionTexts()
     QAction *action = found.first();
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->statusTip(), hint);
-    QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+    // Several keys are given as "Ctrl+Y; Ctrl+Shift+Z".
+    const QList<QKeySequence> keys =
+        shortcut.isEmpty() ? QList<QKeySequence>() : QKeySequence::listFromString(shortcut);
+    QCOMPARE(action->shortcuts(), keys);
 }
 
 void TestMainForm::menusListTheirItems()
@@ -189,7 +193,7 @@ void TestMainForm::menusListTheirItems()
                                 "Exit"};
     QCOMPARE(itemTexts(form.FileMenu), fileItems);
     QCOMPARE(itemTexts(form.EditMenu),
-             QStringList({"Undo", "Edit Record ...", "Add Record ...", "Insert Record ...",
+             QStringList({"Undo", "Redo", "Edit Record ...", "Add Record ...", "Insert Record ...",
                           "Delete Record(s)", "Copy Selected Record(s) ",
                           "Paste Record(s) at Cursor Pos", "Paste Record(s) Below Cursor Pos",
                           "Copy Listview to Clipboard", "Global Sort", "OEM -> ANSI", "ANSI -> OEM",
@@ -236,7 +240,7 @@ void TestMainForm::unprovidedCommandsStayDisabled()
     form.SetdbMode(dbmBrowse);
     // Commands whose handlers are not part of the window itself wait for their part.
     for (QAction *a :
-         {form.ActExport, form.ActOptions, form.ActUndo})
+         {form.ActExport, form.ActOptions, form.ActUndo, form.ActRedo})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(!form.findChild<QAction *>("miEditRecord")->isEnabled());
     QVERIFY(!form.findChild<QAction *>("miColumnSearch")->isEnabled());

@@ -410,16 +410,17 @@ void TestMainGrid::gridCommandsFollowTheMode()
     MainFormFixture f;
     TMainForm &form = f.start();
     form.UpdateActions();
-    for (QAction *a : {form.ActFont, form.ActGoRow, form.ActAutoSizeCols, form.ActUndo})
+    for (QAction *a : {form.ActFont, form.ActGoRow, form.ActAutoSizeCols, form.ActUndo, form.ActRedo})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(form.ToolsToolBar->findChild<QWidget *>(QStringLiteral("tbSizeCols")));
-    // The grid's menu: Undo, the column widths, the row question, the file check and repair.
+    // The grid's menu: Undo and Redo, the column widths, the row question, the file check and
+    // repair, adding and deleting columns.
     QStringList items;
     for (const QAction *a : gridOf(form)->gridMenu()->actions())
         if (!a->isSeparator())
             items << a->text();
-    QCOMPARE(items, (QStringList{"Undo", "Save Column Widths", "Go to Line", "Check CSV File",
-                                 "Repair CSV File"}));
+    QCOMPARE(items, (QStringList{"Undo", "Redo", "Save Column Widths", "Go to Line", "Check CSV File",
+                                 "Repair CSV File", "Add Column", "Delete Selected Columns"}));
     QVERIFY(gridOf(form)->gridMenu()->actions().contains(form.ActCheckFile));
 
     showLines(form,

@@ -60,9 +60,9 @@ QString ErrorList::failureMessage()
                           "if corrupted then run [Edit][Repair CSV File].");
 }
 
-void ErrorList::KomUitDeFout(bool restoreSnapshot, Prompter &prompter)
+void ErrorList::KomUitDeFout(bool restoreSnapshot, Prompter &prompter, const QString &message)
 {
-    prompter.error(failureMessage());
+    prompter.error(message.isEmpty() ? failureMessage() : message);
     if (recovery_)
         recovery_(restoreSnapshot);
 }

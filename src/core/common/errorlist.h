@@ -57,7 +57,8 @@ public:
     // counter), which it hands in as the recovery hook.
     using RecoveryHook = std::function<void(bool restoreSnapshot)>;
     void setRecoveryHook(RecoveryHook hook) { recovery_ = std::move(hook); }
-    void KomUitDeFout(bool restoreSnapshot, Prompter &prompter);
+    // A message names the failure instead of the general report.
+    void KomUitDeFout(bool restoreSnapshot, Prompter &prompter, const QString &message = QString());
     static QString failureMessage();
 
     // The row an error-list line points at: its second blank-separated word is "N:" with N

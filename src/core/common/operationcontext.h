@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 class Prompter;
 
 // What a long operation of the engine sees of the world around it: where to report
@@ -50,4 +52,18 @@ public:
 
 private:
     Prompter &prompter_;
+};
+
+// A failure an operation can name, such as a running number that passes the largest one a
+// field can hold. It ends the operation through the failure path (the window puts the undo
+// snapshot back), and the user reads this message instead of the general failure report.
+class OperationFailure : public std::exception
+{
+public:
+    explicit OperationFailure(QString message) : message_(std::move(message)) {}
+    const QString &message() const { return message_; }
+    const char *what() const noexcept override { return "operation failed"; }
+
+private:
+    QString message_;
 };

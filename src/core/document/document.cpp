@@ -25,7 +25,7 @@ void Document::adopt(LoadedText &&text)
     encoding_ = text.encoding;
     decoder_ = text.decoder;
     // An undo after opening another file must not put the old file's lines under its name.
-    snapshot_.reset();
+    undo_.clear();
 }
 
 void Document::clear()
@@ -33,24 +33,45 @@ void Document::clear()
     lines_.clear();
     forgetSkippedLines();
     loaded_ = false;
-    snapshot_.reset();
+    undo_.clear();
     SetCSVFile(noFileName(), false);
 }
 
 void Document::StoreListview(const QString &name)
 {
-    snapshot_.reset();
-    snapshot_.emplace(lines_);
-    snapshotChanged_ = changed_;
-    snapshotName_ = name;
+    undo_.push(lines_, changed_, name);
 }
 
 bool Document::restoreSnapshot()
 {
-    if (!snapshot_)
+    UndoLevel level;
+    if (!undo_.takeNewest(level))
         return false;
-    lines_ = std::move(*snapshot_);
-    snapshot_.reset();
-    setChanged(snapshotChanged_);
+    lines_ = std::move(level.lines);
+    setChanged(level.changed);
     return true;
+}
+
+bool Document::undo()
+{
+    bool changed = changed_;
+    if (!undo_.undo(lines_, changed))
+        return false;
+    setChanged(changed);
+    return true;
+}
+
+bool Document::redo()
+{
+    bool changed = changed_;
+    if (!undo_.redo(lines_, changed))
+        return false;
+    setChanged(changed);
+    return true;
+}
+
+void Document::setUndoLimits(int levels, std::size_t memoryBytes)
+{
+    undo_.setLimits(levels, memoryBytes);
+    undo_.trim(lines_);
 }

@@ -3,16 +3,16 @@
 #include "encoding.h"
 #include "linestore.h"
 #include "loader.h"
+#include "undostack.h"
 
 #include <QObject>
 #include <QString>
 
-#include <optional>
 #include <string>
 
 // The open document: its lines, the lines set aside above the start row, the separator
 // its lines are written with, its file name and changed flag, the encoding it was read
-// in, and the one undo snapshot. The main window owns one for the whole run.
+// in, and its Undo and Redo history. The main window owns one for the whole run.
 class Document : public QObject
 {
     Q_OBJECT
@@ -57,17 +57,36 @@ public:
     // Empties the document: no lines, nothing set aside, no name, not loaded.
     void clear();
 
-    // Undo: one snapshot of the lines. Taking it copies the line references only. name says
-    // what the change after it is ("Sort", "Delete Columns"), for the Undo and Redo captions.
+    // Undo: a history of levels, each the lines as they were before a change (undostack.h).
+    // Taking one copies the table of line blocks only. name says what the change after it
+    // is ("Sort", "Delete Columns"), for the Undo and Redo captions.
     void StoreListview(const QString &name = QString());
-    // What the change after the snapshot is called; empty when unnamed or without a snapshot.
-    QString snapshotName() const { return snapshot_ ? snapshotName_ : QString(); }
-    bool hasSnapshot() const { return snapshot_.has_value(); }
-    // Puts the snapshot's lines back and consumes it. Returns false when there is none.
-    // The changed flag returns to what it was when the snapshot was taken.
+    // What the change Undo would take back is called; empty when unnamed or without a level.
+    QString snapshotName() const { return undo_.undoName(); }
+    bool hasSnapshot() const { return undo_.canUndo(); }
+    // Puts the newest level's lines back and drops it, leaving Redo alone: how an operation
+    // that was stopped or failed returns to where it started. Returns false when there is
+    // none. The changed flag returns to what it was when the level was taken.
     bool restoreSnapshot();
-    void discardSnapshot() { snapshot_.reset(); }
-    const LineStore *snapshot() const { return snapshot_ ? &*snapshot_ : nullptr; }
+    // Drops the newest level (an operation stopped before it changed anything).
+    void discardSnapshot() { undo_.dropNewest(); }
+    const LineStore *snapshot() const { return undo_.newest(); }
+
+    // The user's Undo and Redo: the lines and the changed flag of the level come back, and
+    // the state they replace goes to the other side. False when there is nothing to do.
+    bool undo();
+    bool redo();
+    bool canRedo() const { return undo_.canRedo(lines_); }
+    QString redoName() const { return undo_.redoName(lines_); }
+    // Empties both sides (loading another file, closing, a save that rewrote the lines).
+    void clearUndo() { undo_.clear(); }
+    // The lines were saved (UndoStack::afterSave).
+    void undoAfterSave(bool written) { undo_.afterSave(written); }
+    // The depth and the memory bound of the history (UndoStack::setLimits).
+    void setUndoLimits(int levels, std::size_t memoryBytes);
+    // Drops what the limits no longer allow; an operation calls it once it has ended.
+    void trimUndo() { undo_.trim(lines_); }
+    const UndoStack &undoStack() const { return undo_; }
 
 signals:
     // The file name or the changed flag changed.
@@ -83,7 +102,5 @@ private:
     TextEncoding encoding_ = TextEncoding::Utf16BE;
     TextDecoder decoder_ = TextDecoder::Ansi;
     bool loaded_ = false;
-    std::optional<LineStore> snapshot_;
-    bool snapshotChanged_ = false;
-    QString snapshotName_;
+    UndoStack undo_;
 };

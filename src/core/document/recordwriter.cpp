@@ -1,5 +1,6 @@
 #include "recordwriter.h"
 
+#include "common/bytescan.h"
 #include "common/textutil.h"
 #include "newcsv.h"
 
@@ -56,6 +57,8 @@ void appendQuoted(std::string &out, std::string_view text, std::string_view q)
 
 bool needsPlainQuoting(std::string_view value, std::string_view separator)
 {
+    if (separator.size() == 1)
+        return findEither(value, separator[0], '"') != std::string_view::npos;
     return (!separator.empty() && value.find(separator) != std::string_view::npos) ||
            value.find('"') != std::string_view::npos;
 }

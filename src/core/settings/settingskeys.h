@@ -160,6 +160,10 @@ enum class KeyOwner
     /* Our own: on Linux the system's ANSI and OEM code pages are settings. */                          \
     X(AnsiCodePage, "options", "AnsiCodePage", Int, 1252, MainWindow)                                   \
     X(OemCodePage, "options", "OemCodePage", Int, 850, MainWindow)                                      \
+    /* Our own: the Undo history's depth, and the memory in MB only its levels may hold */              \
+    /* (0: as much as the document itself, at least 64 MB). */                                          \
+    X(UndoLevels, "options", "UndoLevels", Int, 20, MainWindow)                                         \
+    X(UndoMemoryMB, "options", "UndoMemoryMB", Int, 0, MainWindow)                                      \
     /* Separator dialog: its screen position. */                                                        \
     X(SepTop, "options", "SepTop", Int, 5, Dialog)                                                      \
     X(SepLeft, "options", "SepLeft", Int, 5, Dialog)                                                    \

@@ -118,6 +118,9 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
             prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') +
                                fileName);
         }
+        // The lines were rewritten with the new separator or quoting: the older states hold
+        // them the old way, and an Undo would show them split at the wrong places.
+        doc.clearUndo();
         // The lines now differ from the file whenever the write failed.
         finishSave(fileName, written, true, clock.elapsed());
         return written;
@@ -180,7 +183,8 @@ void FileOperations::finishSave(const QString &fileName, bool written, bool chan
     else
         doc.setChanged(changedAfterFailure);
     form_.SetStatusbar(2);
-    doc.discardSnapshot();
+    // Undo reaches back past a save; every earlier state now differs from the file.
+    doc.undoAfterSave(written);
     form_.UpdateActions();
     QApplication::restoreOverrideCursor();
     form_.showElapsed(QStringLiteral("saved in: "), elapsedMs);

@@ -7,6 +7,7 @@
 #include "gridcolors.h"
 #include "gridhost.h"
 #include "sortlistbox.h"
+#include "undocaptions.h"
 
 #include "common/errorlist.h"
 #include "common/operationcontext.h"
@@ -145,14 +146,21 @@ GridController::GridController(Document &document, GridHost &host, QWidget *owne
     undoItem_ = gridMenu_->addAction(QStringLiteral("Undo"), this, &GridController::BtnUndoClick);
     undoItem_->setObjectName(QStringLiteral("Undo1"));
     undoItem_->setToolTip(QStringLiteral("Undo last Change"));
+    redoItem_ = gridMenu_->addAction(QStringLiteral("Redo"), this, &GridController::BtnRedoClick);
+    redoItem_->setObjectName(QStringLiteral("Redo1"));
+    redoItem_->setToolTip(QStringLiteral("Redo last undone Change"));
     gridMenu_
         ->addAction(QStringLiteral("Save Column Widths"), this,
                     &GridController::savecolumnpositions1Click)
         ->setObjectName(QStringLiteral("savecolumnpositions1"));
     gridMenu_->addAction(QStringLiteral("Go to Line"), this, &GridController::BtnGotoRow)
         ->setObjectName(QStringLiteral("GotoLine1"));
-    connect(gridMenu_, &QMenu::aboutToShow, this,
-            [this] { undoItem_->setEnabled(document_.hasSnapshot()); });
+    connect(gridMenu_, &QMenu::aboutToShow, this, [this] {
+        undoItem_->setEnabled(document_.hasSnapshot());
+        undoItem_->setText(undoCaption(document_));
+        redoItem_->setEnabled(document_.canRedo());
+        redoItem_->setText(redoCaption(document_));
+    });
     view_->setGridMenu(gridMenu_);
 
     connect(hideButton_, &QPushButton::clicked, this, &GridController::HideColumns);
@@ -324,6 +332,23 @@ void GridController::rebuildFromDocument()
     else
         clearGrid();
     document_.setChanged(changed);
+}
+
+void GridController::appendColumn(const QString &caption)
+{
+    // Widths by field: an unapplied header drag goes with the rebuild.
+    QList<int> widths;
+    for (int field = 0; field < view_->columnCount(); ++field)
+        widths << view_->columnWidth(view_->columnPosition(field));
+    rebuildFromDocument();
+    const int columns = view_->columnCount();
+    for (int k = 0; k < columns - 1 && k < widths.size(); ++k)
+        view_->setColumnWidth(k, widths.at(k));
+    if (columns > 0) {
+        view_->setColumnWidth(columns - 1, settings_.defaultColumnWidth);
+        model_->setCaption(columns - 1, caption);
+    }
+    UpdateCBs();
 }
 
 void GridController::modeChanged()
@@ -533,7 +558,7 @@ void GridController::BtnSaveNCOClick()
     WaitCursor wait;
     host_.clearStop();
     host_.enterSave();
-    document_.StoreListview();
+    document_.StoreListview(QStringLiteral("Set New Column Order"));
     saveOrderButton_->setEnabled(false);
     const QList<int> order = SetNewOrder();
     host_.errorList().operationStarted();
@@ -545,9 +570,12 @@ void GridController::BtnSaveNCOClick()
         host_.setStatusHint(QStringLiteral(" moment please"));
         if (outcome.stopped) {
             host_.prompter().information(QStringLiteral("Stopped by user"));
+            // The lines are as they were: the level taken for the change goes again.
+            document_.discardSnapshot();
         } else {
-            PopulateListView(document_.fileName(),
-                             document_.lineCount() > 0 ? document_.lines().front() : std::string_view());
+            // The new lines are written with the document's separator: the grid keeps it.
+            buildColumns(document_.fileName(),
+                         document_.lineCount() > 0 ? document_.lines().front() : std::string_view());
             document_.setChanged(true);
         }
     } catch (const std::exception &) {
@@ -555,6 +583,7 @@ void GridController::BtnSaveNCOClick()
     }
     host_.enterBrowse();
     host_.errorList().operationFinished(document_.fileName());
+    document_.trimUndo();
 }
 
 void GridController::BtnResetColOrderClick()
@@ -809,9 +838,30 @@ void GridController::UndoLastChange()
         host_.prompter().information(QStringLiteral("Nothing to Undo"));
         return;
     }
-    document_.restoreSnapshot();
-    // Unsaved edits made before the snapshot keep the document marked changed.
-    const bool changedAtSnapshot = document_.ldbChanged();
+    putBackLevel(&Document::undo);
+}
+
+void GridController::BtnRedoClick()
+{
+    if (host_.isBrowsing())
+        RedoLastChange();
+}
+
+void GridController::RedoLastChange()
+{
+    if (!document_.canRedo()) {
+        host_.prompter().information(QStringLiteral("Nothing to Redo"));
+        return;
+    }
+    putBackLevel(&Document::redo);
+}
+
+void GridController::putBackLevel(bool (Document::*step)())
+{
+    (document_.*step)();
+    // The level gives back the changed flag it had: unsaved edits made before it keep the
+    // document marked changed, and the grid build must not clear that.
+    const bool changedAtLevel = document_.ldbChanged();
     WaitCursor wait;
     host_.enterSave();
     try {
@@ -821,5 +871,5 @@ void GridController::UndoLastChange()
     }
     host_.refreshCounter();
     host_.enterBrowse();
-    document_.setChanged(changedAtSnapshot);
+    document_.setChanged(changedAtLevel);
 }

@@ -85,6 +85,10 @@ public:
     // columns: the grid is built again from the first line with the document's separator,
     // and the document keeps its changed flag.
     void rebuildFromDocument();
+    // After an operation put a new column at the end of every line: the grid is built again
+    // as rebuildFromDocument does, the old columns keep their widths (hidden ones stay
+    // hidden), and the new one gets the default width and this caption.
+    void appendColumn(const QString &caption);
     // The work mode changed: the background is "BGColor" again, and the rows get their
     // texts (browsing) or stay blank (anything else).
     void modeChanged();
@@ -147,6 +151,8 @@ public:
     // ---- undo ----
     void BtnUndoClick();
     void UndoLastChange();
+    void BtnRedoClick();
+    void RedoLastChange();
 
 signals:
     // AutoSize Columns started (true) or ended (false): its tool bar item follows.
@@ -170,6 +176,8 @@ private:
     void deselectRows();
     // The grid background in "BGColor" (the palette's base colour where that names none).
     void applyBackground();
+    // Undo or Redo: the document's step, then the grid built again for the lines it left.
+    void putBackLevel(bool (Document::*step)());
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     Document &document_;
@@ -193,6 +201,7 @@ private:
     QToolButton *gotoRowButton_ = nullptr;
     QMenu *gridMenu_ = nullptr;
     QAction *undoItem_ = nullptr;
+    QAction *redoItem_ = nullptr;
 
     bool hiddenColumns_ = false;
     bool skipNextEdit_ = false;

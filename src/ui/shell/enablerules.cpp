@@ -56,6 +56,8 @@ bool EnableRules::ruleAllows(EnableRule rule, const EnableState &state)
         return state.mode == dbmBrowse;
     case EnableRule::UndoSnapshot:
         return state.hasSnapshot;
+    case EnableRule::RedoLevel:
+        return state.hasRedo;
     case EnableRule::Never:
         return false;
     }

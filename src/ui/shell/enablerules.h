@@ -17,6 +17,7 @@ enum class EnableRule
     NotBusy,      // every mode but Busy (Exit)
     Browse,       // only while browsing
     UndoSnapshot, // while the document holds an undo snapshot
+    RedoLevel,    // while the document has a change to redo
     Never,        // present but never used (kept for its place in the menus)
 };
 
@@ -33,6 +34,7 @@ struct EnableState
 {
     TDBmode mode = dbmInactive;
     bool hasSnapshot = false;
+    bool hasRedo = false;
 };
 
 // The one table of enable rules. Every action, menu, page or control that depends on the

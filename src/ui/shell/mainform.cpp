@@ -1,6 +1,8 @@
 #include "mainform.h"
 
 #include "aboutbox.h"
+#include "columns/columnstructure.h"
+#include "columns/valueedits.h"
 #include "mainformgridhost.h"
 #include "qtprompter.h"
 #include "toolpages.h"
@@ -14,6 +16,7 @@
 #include "filter/sortoperations.h"
 #include "files/filetransforms.h"
 #include "grid/gridcontroller.h"
+#include "grid/undocaptions.h"
 #include "windows/errorform.h"
 
 #include "common/textutil.h"
@@ -84,8 +87,10 @@ const ActionEntry kActions[] = {
      kNoIcon},
     {&TMainForm::ActHelp, "ActHelp", "Help ...", "Activate Help File", "", EnableRule::Always,
      QStyle::SP_DialogHelpButton},
-    {&TMainForm::ActUndo, "ActUndo", "Undo", "Undo last Change", "", EnableRule::UndoSnapshot,
+    {&TMainForm::ActUndo, "ActUndo", "Undo", "Undo last Change", "Ctrl+Z", EnableRule::UndoSnapshot,
      QStyle::SP_ArrowBack},
+    {&TMainForm::ActRedo, "ActRedo", "Redo", "Redo last undone Change", "Ctrl+Y; Ctrl+Shift+Z",
+     EnableRule::RedoLevel, QStyle::SP_ArrowForward},
     {&TMainForm::ActAbout, "ActAbout", "About ...", "Info about Program", "", EnableRule::Always,
      QStyle::SP_MessageBoxInformation},
     {&TMainForm::ActAutoSizeCols, "ActAutoSizeCols", "AutoSize Columns", "Auto size Column Widths", "",
@@ -173,6 +178,8 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     duplicates_ = new DuplicateOperations(*this);
     sorts_ = std::make_unique<SortOperations>(*this);
     fileTransforms_ = std::make_unique<FileTransforms>(*this);
+    columnStructure_ = new ColumnStructure(*this);
+    valueEdits_ = new ValueEdits(*this);
 
     FormCreate();
     loadTextWindowPlacement();
@@ -192,7 +199,7 @@ void TMainForm::createActions()
         QAction *action = newAction(this, QString::fromLatin1(entry.name),
                                     QString::fromUtf8(entry.caption), QString::fromUtf8(entry.hint));
         if (*entry.shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+            action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(entry.shortcut)));
         if (entry.icon != kNoIcon)
             action->setIcon(style()->standardIcon(QStyle::StandardPixmap(entry.icon)));
         this->*entry.member = action;
@@ -291,6 +298,7 @@ void TMainForm::createMenus()
     EditMenu = bar->addMenu(QStringLiteral("&Edit"));
     EditMenu->setObjectName(QStringLiteral("EditMenu"));
     EditMenu->addAction(ActUndo);
+    EditMenu->addAction(ActRedo);
     EditMenu->addSeparator();
     for (const char *caption : {"Edit Record ...", "Add Record ...", "Insert Record ...",
                                 "Delete Record(s)", "Copy Selected Record(s) ",
@@ -382,7 +390,8 @@ void TMainForm::createToolBars()
     FileToolBar = toolbar(QStringLiteral("tbFile"), QStringLiteral("File"),
                           {ActNewFile, ActOpenFile, ActRefresh, ActSaveFile, ActCloseFile});
     EditToolBar =
-        toolbar(QStringLiteral("tbEdit"), QStringLiteral("Edit"), {ActUndo, ActColSearch, ActGoRow});
+        toolbar(QStringLiteral("tbEdit"), QStringLiteral("Edit"),
+                {ActUndo, ActRedo, ActColSearch, ActGoRow});
     ToolsToolBar = toolbar(QStringLiteral("tbTools"), QStringLiteral("Tools"),
                            {tbGetSepAuto9, ActCheckFile, ActEditor, ActExport});
     HelpToolBar = toolbar(QStringLiteral("tbHelp"), QStringLiteral("Help"), {ActHelp, ActAbout});
@@ -576,12 +585,15 @@ void TMainForm::provide(QAction *action, std::function<void()> handler)
 
 EnableState TMainForm::enableState() const
 {
-    return EnableState{mode_, document_.hasSnapshot()};
+    return EnableState{mode_, document_.hasSnapshot(), document_.canRedo()};
 }
 
 void TMainForm::UpdateActions()
 {
     rules_.apply(enableState());
+    // Undo and Redo say what they would do ("Undo Sort").
+    ActUndo->setText(undoCaption(document_));
+    ActRedo->setText(redoCaption(document_));
     // The Tools "Clipboard" submenu belongs to the side panel's Clipboard page.
     const bool clipboardShown = PageControl2->currentWidget() == tsClipboard &&
                                 PageControl2->isTabVisible(PageControl2->indexOf(tsClipboard));

@@ -25,6 +25,7 @@ class JoinSplitPage;
 class XmlExportPage;
 class DuplicateOperations;
 class SortOperations;
+class ColumnStructure;
 class GridController;
 class MainFormGridHost;
 class QGroupBox;
@@ -41,6 +42,7 @@ class SeparatorChooser;
 class TError_Form;
 class ToolPage;
 class UiPrompter;
+class ValueEdits;
 
 // What the program hands the main window when it starts.
 struct MainFormStartup
@@ -189,6 +191,12 @@ public:
     JoinSplitPage &joinSplit() { return *joinSplit_; }
     // The "Create XML File" page.
     XmlExportPage &xmlExport() { return *xmlExport_; }
+
+    // ---- Column operations ----
+    // Add, delete, copy and move columns; the column-name buttons.
+    ColumnStructure &columnStructure() { return *columnStructure_; }
+    // Prefixes, suffixes, characters, signs, leading zeros and spaces of field values.
+    ValueEdits &valueEdits() { return *valueEdits_; }
     // Asks to save unsaved changes ("Save changes?", FileOperations::SaveChanges) before an
     // operation that needs the file saved (the repair). Call it in Browse mode. False when
     // the user chose to save and the save did not happen.
@@ -223,6 +231,7 @@ public:
     QAction *ActOptions = nullptr;
     QAction *ActHelp = nullptr;
     QAction *ActUndo = nullptr;
+    QAction *ActRedo = nullptr;
     QAction *ActAbout = nullptr;
     QAction *ActAutoSizeCols = nullptr;
     QAction *ActStop = nullptr;
@@ -375,6 +384,8 @@ private:
     DuplicateOperations *duplicates_ = nullptr;
     std::unique_ptr<SortOperations> sorts_;
     std::unique_ptr<FileTransforms> fileTransforms_;
+    ColumnStructure *columnStructure_ = nullptr; // children of the window
+    ValueEdits *valueEdits_ = nullptr;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };

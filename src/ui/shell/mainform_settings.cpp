@@ -5,6 +5,7 @@
 #include "toolpages.h"
 #include "uiprompter.h"
 
+#include "columns/valueedits.h"
 #include "document/fileoperations.h"
 #include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
@@ -78,6 +79,8 @@ void TMainForm::LoadProperties()
     setShowErrors(settings_.boolValue(Key::lRegShowErrors));
     setToolPagesShown(settings_.boolValue(Key::zGroot));
     setDetectSeparator(settings_.boolValue(Key::lDetectSep));
+    document_.setUndoLimits(settings_.intValue(Key::UndoLevels),
+                            std::size_t(std::max(0, settings_.intValue(Key::UndoMemoryMB))) << 20);
     PageControl1->setCurrentIndex(
         std::clamp(settings_.intValue(Key::pcact), 0, PageControl1->count() - 1));
     PageControl2->setTabVisible(PageControl2->indexOf(tsClipboard),
@@ -89,6 +92,7 @@ void TMainForm::LoadProperties()
     duplicates_->loadSettings();
     sorts_->LoadProperties();
     fileTransforms_->LoadProperties();
+    valueEdits_->loadSettings(settings_);
 
     const TIniFile file(ini);
     const QByteArray layout =
@@ -131,6 +135,7 @@ void TMainForm::SaveProperties()
     gridHost_->saveSettings();
     emit settingsSaving();
     duplicates_->saveSettings();
+    valueEdits_->saveSettings(settings_);
 
     const QString ini = location_->iniFileName();
     settings_.save(ini);

@@ -103,6 +103,9 @@ OperationOutcome TMainForm::runOperation(const OperationRequest &request,
     WindowOperation operation(*this, request);
     try {
         body(operation);
+    } catch (const OperationFailure &failure) {
+        operation.fail(failure.message());
+        return OperationOutcome::Failed;
     } catch (...) {
         operation.fail();
         return OperationOutcome::Failed;

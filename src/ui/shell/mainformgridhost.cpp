@@ -124,6 +124,16 @@ MainFormGridHost::~MainFormGridHost()
     delete grid_;
 }
 
+QString MainFormGridHost::columnNameHistorySection()
+{
+    return kColumnNameHistory;
+}
+
+int MainFormGridHost::columnNameCapacity()
+{
+    return kColumnNameCapacity;
+}
+
 // ---- places ----
 
 void MainFormGridHost::placeStartPage()
@@ -269,6 +279,7 @@ void MainFormGridHost::connectWindow()
 void MainFormGridHost::provideCommands()
 {
     form_.provide(form_.ActUndo, [this] { grid_->BtnUndoClick(); });
+    form_.provide(form_.ActRedo, [this] { grid_->BtnRedoClick(); });
     form_.provide(form_.ActFont, [this] { grid_->BtnFontClick(); });
     form_.provide(form_.ActGoRow, [this] { grid_->BtnGotoRow(); });
     form_.provide(form_.ActAutoSizeCols, [this] { grid_->AutoSizeCols(); });
@@ -282,6 +293,7 @@ void MainFormGridHost::provideCommands()
     QMenu *menu = grid_->gridMenu();
     form_.enableRules().add(menu->findChild<QAction *>(QStringLiteral("Undo1")),
                             EnableRule::UndoSnapshot);
+    form_.enableRules().add(menu->findChild<QAction *>(QStringLiteral("Redo1")), EnableRule::RedoLevel);
     form_.enableRules().add(menu->findChild<QAction *>(QStringLiteral("GotoLine1")), EnableRule::Browse);
     // The file check and repair from the grid, as from the Tools menu.
     menu->addSeparator();

@@ -25,6 +25,10 @@ public:
 
     GridController &grid() const { return *grid_; }
 
+    // The text-history section of the "New Column Name:" box, and how many names it keeps.
+    static QString columnNameHistorySection();
+    static int columnNameCapacity();
+
     // Start-up: the grid's keys from the window's settings and the column-name history.
     void loadSettings();
     // Exit: the grid's keys into the window's settings (written with them), the column

@@ -91,7 +91,7 @@ OperationOutcome WindowOperation::finish()
             form_.prompter().information(request_.stopMessage);
         // The snapshot also brings back the changed flag the document had before the
         // operation, so edits that were never saved keep their exit question.
-        if (snapshotTaken_) {
+        if (snapshotTaken_ && request_.onStop == OnStop::RestoreSnapshot) {
             form_.restoreOperationSnapshot();
             emit form_.columnListsChanged();
             form_.SetCount(qint64(document.lineCount()));
@@ -99,15 +99,17 @@ OperationOutcome WindowOperation::finish()
     }
     if (request_.errorList == ErrorListUse::Report)
         form_.errorList().operationFinished(document.fileName());
+    // What the change leaves behind in older Undo levels now counts against their limits.
+    document.trimUndo();
     return stopped_ ? OperationOutcome::Stopped : OperationOutcome::Finished;
 }
 
-void WindowOperation::fail()
+void WindowOperation::fail(const QString &message)
 {
     if (ended_)
         return;
     ended_ = true;
     restoreCursor();
     emit form_.gridUpdateFinished();
-    form_.errorList().KomUitDeFout(snapshotTaken_, form_.prompter());
+    form_.errorList().KomUitDeFout(snapshotTaken_, form_.prompter(), message);
 }

@@ -37,6 +37,14 @@ enum class ErrorListUse
     None
 };
 
+// What Stop does to the lines an operation changed before it: most operations put the
+// snapshot back; a few keep what they did ("Proccess stopped by user").
+enum class OnStop
+{
+    RestoreSnapshot,
+    KeepChanges
+};
+
 // What one long operation says about itself; everything else is the same for all of them.
 // OperationRequest(" adding column ...", "Stopped by User").columnsMayChange().timed("changed in: ")
 struct OperationRequest
@@ -70,6 +78,11 @@ struct OperationRequest
         errorList = use;
         return *this;
     }
+    OperationRequest &keepChangesOnStop()
+    {
+        onStop = OnStop::KeepChanges;
+        return *this;
+    }
     // What Undo will call the change ("Sort" gives "Undo Sort").
     OperationRequest &undoName(const QString &name)
     {
@@ -85,6 +98,7 @@ struct OperationRequest
     QString elapsedPrefix; // e.g. "changed in: "; empty: the elapsed time is not shown
     ErrorListUse errorList = ErrorListUse::Report;
     QString undoLabel; // e.g. "Add Column"; empty: Undo keeps its plain caption
+    OnStop onStop = OnStop::RestoreSnapshot;
 };
 
 enum class OperationOutcome
@@ -117,8 +131,9 @@ public:
 
     // The end steps; after Stop also the stop message and the snapshot put back.
     OperationOutcome finish();
-    // The end after an unexpected failure: KomUitDeFout, which restores the snapshot.
-    void fail();
+    // The end after a failure: KomUitDeFout, which restores the snapshot, with message (or,
+    // when empty, the general failure report).
+    void fail(const QString &message = QString());
 
     int errorCount() const { return errorCount_; }
 
