@@ -1,6 +1,8 @@
 // bench_ui_save FILE: Save through the main window on a large document, as Ctrl+S runs it
-// (backup move, then the write: temporary file and rename).
-//  - plain save (the lines written as they stand) against `cp` of the same file, for the
+// (the temporary file written and flushed to disk, the backup kept, the rename, the folder
+// flushed).
+//  - plain save (the lines written as they stand) against `cp FILE OUT && sync OUT` of the
+//    same file (a copy flushed to disk, as the save is), and against a bare `cp`, for the
 //    document as loaded and again once its lines were rebuilt;
 //  - save with the full rebuild (separator changed from comma to semicolon), in MB/s.
 // The window runs offscreen with settings in a temporary folder; FILE itself is not touched
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -49,17 +52,24 @@ int main(int argc, char *argv[])
     const QString target = QFileInfo(source).absolutePath() + QStringLiteral("/bench-save-target.csv");
     const std::string quotedTarget = bench::quoted(target.toStdString());
     bench::warmPageCache(path);
-    // The peer: copying the file, which is also how the document to save is made.
-    double cp = 1e30;
-    for (int run = 0; run < 3; ++run) {
-        QFile::remove(target);
-        const double t0 = bench::now();
-        if (std::system(("cp " + bench::quoted(path) + " " + quotedTarget).c_str()) != 0) {
-            std::fprintf(stderr, "cp failed\n");
-            return 1;
+    // The peers: copying the file, flushed to disk as a save is and without that (the last
+    // copy is the document to save).
+    const auto bestOfThree = [&](const std::string &command) {
+        double best = 1e30;
+        for (int run = 0; run < 3; ++run) {
+            QFile::remove(target);
+            const double t0 = bench::now();
+            if (std::system(command.c_str()) != 0) {
+                std::fprintf(stderr, "%s failed\n", command.c_str());
+                std::exit(1);
+            }
+            best = std::min(best, bench::now() - t0);
         }
-        cp = std::min(cp, bench::now() - t0);
-    }
+        return best;
+    };
+    const double cpSync =
+        bestOfThree("cp " + bench::quoted(path) + " " + quotedTarget + " && sync " + quotedTarget);
+    const double cp = bestOfThree("cp " + bench::quoted(path) + " " + quotedTarget);
 
     ScriptedUiPrompter prompter;
     MainFormStartup startup;
@@ -73,7 +83,7 @@ int main(int argc, char *argv[])
     }
     const QString backup = QFileInfo(target).absolutePath() + QStringLiteral("/bench-save-target.~csv");
 
-    // Best of three, as for the peer; every save moves the previous file to the backup.
+    // Best of three, as for the peers; every save keeps the previous file as the backup.
     double plain = 1e30;
     for (int run = 0; run < 3; ++run)
         plain = std::min(plain, timeSave(form));
@@ -95,15 +105,17 @@ int main(int argc, char *argv[])
     QFile::remove(backup);
 
     std::printf("file: %.0f MB, %zu lines\n", bench::mb(size), form.document().lineCount());
-    std::printf("cp:                 %8.3f s  %7.0f MB/s\n", cp, bench::mb(size) / cp);
-    std::printf("save, no rebuild:   %8.3f s  %7.0f MB/s  speed ratio to cp %.2f  (budget >= 0.50)%s\n",
-                plain, bench::mb(size) / plain, cp / plain, plainSame ? "" : "  SIZE DIFFERS");
+    std::printf("cp && sync:         %8.3f s  %7.0f MB/s\n", cpSync, bench::mb(size) / cpSync);
+    std::printf("cp (not flushed):   %8.3f s  %7.0f MB/s\n", cp, bench::mb(size) / cp);
+    std::printf("save, no rebuild:   %8.3f s  %7.0f MB/s  speed ratio to cp && sync %.2f  (budget >= 0.50), "
+                "to cp %.2f%s\n",
+                plain, bench::mb(size) / plain, cpSync / plain, cp / plain, plainSame ? "" : "  SIZE DIFFERS");
     std::printf("  the same after a rebuild (lines copied one by one): %.3f s  %.0f MB/s  speed ratio "
-                "to cp %.2f\n",
-                afterRebuild, bench::mb(size) / afterRebuild, cp / afterRebuild);
+                "to cp && sync %.2f\n",
+                afterRebuild, bench::mb(size) / afterRebuild, cpSync / afterRebuild);
     std::printf(
-        "save, full rebuild: %8.3f s  %7.0f MB/s  speed ratio to cp %.2f  (budget >= 150 MB/s)%s\n",
-        rebuilt, bench::mb(size) / rebuilt, cp / rebuilt, quiet ? "" : "  MESSAGES SHOWN");
+        "save, full rebuild: %8.3f s  %7.0f MB/s  speed ratio to cp && sync %.2f  (budget >= 150 MB/s)%s\n",
+        rebuilt, bench::mb(size) / rebuilt, cpSync / rebuilt, quiet ? "" : "  MESSAGES SHOWN");
     std::printf("peak RSS: %.2f x file size (the document, and its rebuilt lines during a rebuild)\n",
                 double(bench::peakRss()) / double(size));
     return 0;

@@ -16,7 +16,15 @@ void appendJsonString(std::string &out, std::string_view value)
     // output stays valid JSON.
     const std::string text = QString::fromUtf8(value.data(), qsizetype(value.size())).toStdString();
     out.push_back('"');
-    for (const char c : text) {
+    // Runs of plain characters go over as they stand: a field may be megabytes long.
+    const char *const bytes = text.data();
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text, plainFrom, i - plainFrom);
+        plainFrom = i + 1;
         switch (c) {
         case '"':
             out.append("\\\"");
@@ -33,16 +41,14 @@ void appendJsonString(std::string &out, std::string_view value)
         case '\t':
             out.append("\\t");
             break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
-                out.append(buf);
-            } else {
-                out.push_back(c);
-            }
+        default: {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(c));
+            out.append(buf);
+        }
         }
     }
+    out.append(text, plainFrom, text.size() - plainFrom);
     out.push_back('"');
 }
 

@@ -5,9 +5,11 @@
 #include "common/operationcontext.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -20,10 +22,29 @@ void printUsage()
                stderr);
 }
 
+// File names travel as Unicode text inside the program: an argument whose bytes are not
+// UTF-8 would come out as another name, so a command would read or write another file than
+// the one named.
+std::optional<QString> argumentNotUtf8(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        const QString text = QFile::decodeName(bytes);
+        if (QFile::encodeName(text) != bytes)
+            return text;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const auto bad = argumentNotUtf8(argc, argv)) {
+        std::fprintf(stderr, "tabvou-cli: an argument is not UTF-8 text, so it can't name a file: %s\n",
+                     bad->toUtf8().constData());
+        return ExitFileError;
+    }
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     CliContext context;

@@ -325,6 +325,47 @@ private slots:
                  QStringLiteral("10 [evil] sep=| end"));
     }
 
+    // Whatever a value holds, it reads back as it was written: a value that begins or ends
+    // with a blank or a double quote is stored between double quotes, since reading trims
+    // the entry and takes a quote off each end.
+    void valuesReadBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored"); // the entry's text in the file
+        QTest::newRow("plain") << "abc" << "abc";
+        QTest::newRow("quote inside") << "a\"b" << "a\"b";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("blanks around") << "  x y " << "\"  x y \"";
+        QTest::newRow("quoted") << "\"q\"" << "\"\"q\"\"";
+        QTest::newRow("leading quote") << "\"abc" << "\"\"abc\"";
+        QTest::newRow("trailing quote, tab before") << "\tabc\"" << "\"\tabc\"\"";
+    }
+    void valuesReadBackAsWritten()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        const QString file = path(QStringLiteral("values.ini"));
+        QFile::remove(file);
+        TIniFile(file).WriteString(QStringLiteral("s"), QStringLiteral("k"), value);
+        QCOMPARE(readFile(file), utf16File(QStringLiteral("[s]\r\nk=") + stored + QStringLiteral("\r\n")));
+        QCOMPARE(TIniFile(file).ReadString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("?")), value);
+    }
+
+    // A damaged UTF-16 file: a surrogate without its partner reads as U+FFFD, and the value
+    // is saved as it was read.
+    void loneSurrogateReadsAsReplacement()
+    {
+        const QString file = path(QStringLiteral("damaged.ini"));
+        QStringEncoder encoder(QStringConverter::Utf16LE);
+        QVERIFY(writeFile(file, utf16File(QStringLiteral("[s]\r\nk=a")) + QByteArray("\x00\xD8", 2) +
+                                    QByteArray(encoder(QStringLiteral("b\r\nn=1\r\n")))));
+        TIniFile ini(file);
+        const QString read = ini.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString());
+        QCOMPARE(read, QStringLiteral("a\uFFFDb"));
+        ini.WriteInteger(QStringLiteral("s"), QStringLiteral("n"), 2);
+        QCOMPARE(TIniFile(file).ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()), read);
+    }
+
     void readsOtherEncodings_data()
     {
         QTest::addColumn<QString>("fixture");

@@ -3,6 +3,7 @@
 #include "document/backup.h"
 #include "document/newcsv.h"
 #include "document/saverebuild.h"
+#include "document/textwriter.h"
 
 #include "../testsupport.h"
 
@@ -33,7 +34,8 @@ private slots:
     }
 
     // One backup: the previous file, replaced on every save. Three: numbered until all
-    // exist, then the unnumbered name. None: nothing.
+    // exist, then the unnumbered name. None: nothing. Each save plans its backup and the
+    // writer makes it as the new content replaces the old.
     void backupSequence_data()
     {
         QTest::addColumn<int>("backups");
@@ -51,22 +53,29 @@ private slots:
         QFETCH(QStringList, files);
         QTemporaryDir dir;
         const QString doc = dir.filePath("data.csv");
-        for (int save = 1; save <= 5; ++save) {
-            QVERIFY(testsupport::writeFile(doc, QByteArray::number(save)));
-            const BackupResult r = MaakBackUp(doc, backups);
-            QCOMPARE(r, backups > 0 ? BackupResult::Made : BackupResult::NotWanted);
+        QVERIFY(testsupport::writeFile(doc, "1\r\n"));
+        for (int save = 2; save <= 6; ++save) {
+            QString backup;
+            const BackupResult r = MaakBackUp(doc, backups, &backup);
+            QCOMPARE(r, backups > 0 ? BackupResult::Planned : BackupResult::NotWanted);
+            QVERIFY(QFileInfo::exists(doc)); // planning moves nothing
+            LineStore lines;
+            lines.append(std::to_string(save));
+            QVERIFY(WriteLinesEncoded(doc, {&lines}, TextEncoding::Utf8, false, *CodePage::get(1252),
+                                      nullptr, backups > 0 ? backup : QString()));
         }
-        QVERIFY(testsupport::writeFile(doc, "6"));
         QDir d(dir.path());
-        QStringList got = d.entryList(QDir::Files, QDir::Name);
+        QStringList got = d.entryList(QDir::Files | QDir::Hidden, QDir::Name);
         QStringList want = files;
         std::sort(want.begin(), want.end());
         QCOMPARE(got, want);
+        QCOMPARE(testsupport::readFile(doc), QByteArray("6\r\n"));
         if (backups == 1)
-            QCOMPARE(testsupport::readFile(dir.filePath("data.~csv")), QByteArray("5"));
+            QCOMPARE(testsupport::readFile(dir.filePath("data.~csv")), QByteArray("5\r\n"));
         if (backups == 3) {
-            QCOMPARE(testsupport::readFile(dir.filePath("data.~csv1")), QByteArray("1"));
-            QCOMPARE(testsupport::readFile(dir.filePath("data.~csv")), QByteArray("5"));
+            QCOMPARE(testsupport::readFile(dir.filePath("data.~csv1")), QByteArray("1\r\n"));
+            QCOMPARE(testsupport::readFile(dir.filePath("data.~csv3")), QByteArray("3\r\n"));
+            QCOMPARE(testsupport::readFile(dir.filePath("data.~csv")), QByteArray("5\r\n"));
         }
     }
 
@@ -77,9 +86,9 @@ private slots:
         QCOMPARE(MaakBackUp(dir.filePath("gone.csv"), 1, &name), BackupResult::Failed);
         QCOMPARE(name, dir.filePath("gone.~csv"));
         QVERIFY(testsupport::writeFile(dir.filePath("x.csv"), "x"));
-        QCOMPARE(MaakBackUp(dir.filePath("x.csv"), 1, &name), BackupResult::Made);
-        QVERIFY(RestoreBackUp(name, dir.filePath("x.csv")));
+        QCOMPARE(MaakBackUp(dir.filePath("x.csv"), 1, &name), BackupResult::Planned);
         QCOMPARE(testsupport::readFile(dir.filePath("x.csv")), QByteArray("x"));
+        QVERIFY(!QFileInfo::exists(name));
     }
 
     void rebuild()

@@ -101,8 +101,9 @@ void TestStartup::storedSeparator_data()
                            << " tab "
                            << ""
                            << "sep=_TAB_\r\n";
-    // A raw tab survives in a settings value only between quotes (values are trimmed).
-    QTest::newRow("raw tab") << "\"\t\""
+    // A raw tab survives in a settings value only between quotes (values are trimmed); the
+    // store writes a value with a blank at an end between quotes: the file holds sep="<tab>".
+    QTest::newRow("raw tab") << "\t"
                              << "RBTab"
                              << " tab "
                              << ""

@@ -30,10 +30,3 @@ inline QString withSlash(const QString &folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
-
-// Renames a file, replacing the target in one step when it exists (QFile::rename refuses to
-// replace one).
-inline bool renameFile(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}

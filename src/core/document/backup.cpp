@@ -1,11 +1,6 @@
 #include "backup.h"
 
-#include "common/textutil.h"
-
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
 
 namespace {
 
@@ -46,15 +41,5 @@ BackupResult MaakBackUp(const QString &fileName, int numberOfBackups, QString *b
     const QString backup = BackupFileName(fileName, numberOfBackups);
     if (backupName)
         *backupName = backup;
-    const QFileInfo old(backup);
-    if (old.isSymLink() || old.isFile())
-        QFile::remove(backup);
-    else if (old.isDir())
-        QDir().rmdir(backup); // only an empty folder is ever removed
-    return renameFile(fileName, backup) ? BackupResult::Made : BackupResult::Failed;
-}
-
-bool RestoreBackUp(const QString &backupName, const QString &fileName)
-{
-    return renameFile(backupName, fileName);
+    return QFileInfo(fileName).isFile() ? BackupResult::Planned : BackupResult::Failed;
 }

@@ -8,13 +8,12 @@
 // exist the unnumbered name is used (and replaced on every save).
 QString BackupFileName(const QString &fileName, int numberOfBackups);
 
-enum class BackupResult { NotWanted, Made, Failed };
+enum class BackupResult { NotWanted, Planned, Failed };
 
-// Moves the existing file to its backup name (an older backup of that name is deleted
-// first). Nothing happens when numberOfBackups is 0 or less. backupName receives the
-// name used, so that a failed save can move the file back.
+// Works out the backup of fileName for the save about to happen; backupName receives it.
+// Nothing is wanted when numberOfBackups is 0 or less; Failed when there is no file to
+// back up. The file itself stays where it is: the writer keeps its content under the
+// backup name just before the new content replaces it (SafeFile::keepBackup), so the
+// document's name holds a complete file at every moment, and a save that fails leaves
+// both the file and its older backups as they were.
 BackupResult MaakBackUp(const QString &fileName, int numberOfBackups, QString *backupName = nullptr);
-
-// Moves the backup made for the current save back to fileName. Returns false when it
-// could not be moved.
-bool RestoreBackUp(const QString &backupName, const QString &fileName);

@@ -414,8 +414,12 @@ void CodePage::encode(std::string_view utf8, std::string &out) const
         const auto *end = p + utf8.size();
         out.reserve(out.size() + utf8.size());
         while (p < end) {
-            if (*p < 0x80 && toUnicode_[*p] == *p) {
-                out.push_back(char(*p++));
+            // Characters the code page keeps as they are go over in runs.
+            const auto *run = p;
+            while (p < end && *p < 0x80 && toUnicode_[*p] == *p)
+                ++p;
+            if (p != run) {
+                out.append(reinterpret_cast<const char *>(run), std::size_t(p - run));
                 continue;
             }
             const char32_t cp = nextCodePoint(p, end);

@@ -1,5 +1,6 @@
 #include "loader.h"
 
+#include "common/filedescriptor.h"
 #include "common/textutil.h"
 
 #include "linescan.h"
@@ -17,37 +18,21 @@
 
 namespace {
 
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 // Opens a regular file for reading; -1 with reason set when it can't be, or is no regular
 // file (a pipe or a device would never end). size receives its size.
 int openRegularFile(const QString &path, std::size_t &size, QString &reason)
 {
     const QByteArray name = QFile::encodeName(path);
-    FileDescriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK opening a FIFO would wait for a writer that may never come; it is
+    // refused below like anything else that is not a regular file.
+    FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
         reason = systemError(errno);
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        reason = QStringLiteral("not a regular file");
+        reason = S_ISDIR(st.st_mode) ? systemError(EISDIR) : QStringLiteral("not a regular file");
         return -1;
     }
     size = std::size_t(st.st_size);
@@ -178,15 +163,14 @@ bool DeleteFirstLines(LineStore &lines, int startRow, LineStore &skipped, bool &
     return true;
 }
 
-LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi, LoadedText &out)
+namespace {
+
+// Everything after the read: the file's bytes lie at the start of raw's memory.
+LoadOutcome loadBytes(std::shared_ptr<TextChunk> raw, std::size_t size, int startRow, const CodePage &ansi,
+                      LoadedText &out)
 {
     LoadOutcome outcome;
-    auto raw = std::make_shared<TextChunk>();
-    const qint64 size = readWhole(path, raw->memory, outcome.reason);
-    if (size < 0)
-        return outcome;
-
-    const std::string_view bytes(raw->memory.data(), std::size_t(size));
+    const std::string_view bytes(raw->memory.data(), size);
     out.encoding = detectEncoding(bytes);
     out.decoder = decoderForEncoding(out.encoding);
     if (!decodeAndIndex(std::move(raw), bytes, ansi, out, outcome.reason))
@@ -198,6 +182,27 @@ LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi,
     }
     outcome.status = out.lines.empty() ? LoadStatus::Empty : LoadStatus::Ok;
     return outcome;
+}
+
+} // namespace
+
+LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi, LoadedText &out)
+{
+    LoadOutcome outcome;
+    auto raw = std::make_shared<TextChunk>();
+    const qint64 size = readWhole(path, raw->memory, outcome.reason);
+    if (size < 0)
+        return outcome;
+    return loadBytes(std::move(raw), std::size_t(size), startRow, ansi, out);
+}
+
+LoadOutcome readCsvBytes(std::string_view bytes, int startRow, const CodePage &ansi, LoadedText &out)
+{
+    auto raw = std::make_shared<TextChunk>();
+    raw->memory.allocate(bytes.size() + 1);
+    if (!bytes.empty())
+        std::memcpy(raw->memory.data(), bytes.data(), bytes.size());
+    return loadBytes(std::move(raw), bytes.size(), startRow, ansi, out);
 }
 
 LoadOutcome readCsvHead(const QString &path, std::size_t maxLines, const CodePage &ansi, LoadedText &out)

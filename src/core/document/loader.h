@@ -33,6 +33,8 @@ struct LoadOutcome
 // counts from 1 because users count rows from 1). out is filled only as far as the load
 // got; callers replace their document with it only when the status is Ok.
 LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi, LoadedText &out);
+// The same for a file's bytes already in memory.
+LoadOutcome readCsvBytes(std::string_view bytes, int startRow, const CodePage &ansi, LoadedText &out);
 
 // Reads the first maxLines lines of path as readCsvFile reads them (encoding, decoding, line
 // breaks), with ordinary reads of no more of the file than those lines take and the first

@@ -51,8 +51,9 @@ std::optional<LinkEntry> readLinkEntry(const QString &path)
     if (!path.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive))
         return std::nullopt;
     QFile file(path);
-    // A link file is a few lines; anything large is not one.
-    if (file.size() > 64 * 1024 || !file.open(QIODevice::ReadOnly))
+    // A link file is a few lines; anything large is not one, and neither is anything but a
+    // regular file (opening a FIFO would wait for a writer).
+    if (!QFileInfo(path).isFile() || file.size() > 64 * 1024 || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     LinkEntry entry;
     bool inEntry = false;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -88,9 +89,11 @@ private:
 } // namespace
 
 bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStore *> parts,
-                       TextEncoding encoding, bool withMark, const CodePage &ansi, QString *error)
+                       TextEncoding encoding, bool withMark, const CodePage &ansi, QString *error,
+                       const QString &backupName)
 {
     SafeFile file;
+    file.keepBackup(backupName);
     auto fail = [&] {
         if (error)
             *error = file.error();
@@ -100,11 +103,17 @@ bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStor
         return fail();
     const int fd = file.handle();
 
+    const bool utf8 = encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom;
+    // Room for the whole text of a small file (a settings file is written on every change),
+    // and for a flush's worth of a large one.
+    std::size_t estimate = 4;
+    for (const LineStore *lines : parts)
+        if (lines)
+            estimate += lines->textBytes() + 2 * lines->size();
     std::string buffer;
-    buffer.reserve(kFlushAt + 1024 * 1024);
+    buffer.reserve(std::min(utf8 ? estimate : 2 * estimate, kFlushAt + 1024 * 1024));
     if (withMark)
         buffer.append(byteOrderMark(encoding));
-    const bool utf8 = encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom;
     bool ok = true;
     Utf8LineWriter utf8Writer(fd, buffer);
     for (const LineStore *lines : parts) {

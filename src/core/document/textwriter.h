@@ -11,12 +11,12 @@
 // Writes lines to a file in an encoding: the byte order mark when asked for and the
 // encoding has one, then every line followed by CR LF, the last one included.
 //
-// The text goes to a temporary file beside the target, which then replaces the target in
-// one rename: a write that fails half-way (disk full, rights lost) leaves the target as it
-// was. A target that is a symbolic link is written through to the file it points at, and
-// an existing target keeps its permissions.
+// The file is written through a SafeFile: at every moment the target holds either its old
+// or its complete new content. With a backup name, the target's old content is kept under
+// that name just before the new content replaces it (SafeFile::keepBackup).
 bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStore *> parts,
-                       TextEncoding encoding, bool withMark, const CodePage &ansi, QString *error = nullptr);
+                       TextEncoding encoding, bool withMark, const CodePage &ansi, QString *error = nullptr,
+                       const QString &backupName = QString());
 
 inline bool WriteLinesEncoded(const QString &path, const LineStore &lines, TextEncoding encoding,
                               bool withMark, const CodePage &ansi, QString *error = nullptr)

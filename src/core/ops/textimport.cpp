@@ -197,7 +197,7 @@ ImportWrite writeImportFile(const QString &path, const LineStore &lines, TextEnc
         case BackupResult::NotWanted:
             backup.clear();
             break;
-        case BackupResult::Made:
+        case BackupResult::Planned:
             break;
         case BackupResult::Failed:
             result.backupFailed = true;
@@ -208,8 +208,7 @@ ImportWrite writeImportFile(const QString &path, const LineStore &lines, TextEnc
         }
     }
     // Every encoding gets its byte order mark; the ones without a mark have an empty one.
-    result.written = WriteLinesEncoded(path, lines, encoding, true, ansi, &result.error);
-    if (!result.written && !backup.isEmpty())
-        RestoreBackUp(backup, path);
+    // The backup is made by the write, only when the new content replaces the old.
+    result.written = WriteLinesEncoded(path, {&lines}, encoding, true, ansi, &result.error, backup);
     return result;
 }

@@ -171,6 +171,7 @@ int AppSettings::readColumnWidth(const TIniFile &ini, int column, int defaultWid
 
 void AppSettings::writeColumnWidths(TIniFile &ini, bool lcolwidth, const QList<int> &widths)
 {
+    const TIniFile::Batch batch(ini);
     ini.EraseSection(kColwidthSection);
     ini.WriteBool(kColwidthSection, QStringLiteral("lcolwidth"), lcolwidth);
     ini.WriteInteger(kColwidthSection, QStringLiteral("count"), int(widths.size()));
@@ -210,6 +211,7 @@ void AppSettings::load(const QString &iniPath)
 void AppSettings::save(const QString &iniPath) const
 {
     TIniFile ini(iniPath);
+    const TIniFile::Batch batch(ini);
     const bool rewriteWidths = boolValue(Key::lcolwidth) && browseMode_;
     for (const KeyInfo &info : settingsKeys()) {
         if (info.owner != KeyOwner::MainWindow)

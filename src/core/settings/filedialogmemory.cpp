@@ -57,6 +57,7 @@ void FileDialogMemory::write(TIniFile &ini, Kind kind, const QString &tag, const
                              int filterIndex)
 {
     const QFileInfo info(chosenPath);
+    const TIniFile::Batch batch(ini);
     ini.WriteString(kFiles, folderKey(kind, tag), withSlash(QDir::cleanPath(info.absolutePath())));
     ini.WriteString(kFiles, fileNameKey(kind, tag), info.fileName());
     ini.WriteInteger(kFiles, filterIndexKey(kind, tag), filterIndex);

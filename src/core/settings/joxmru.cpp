@@ -74,6 +74,7 @@ void TjoxMRU::writeStorage() const
     if (FIniFile.isEmpty() || FSection.isEmpty() || !FRegistryPath.isEmpty())
         return;
     TIniFile ini(FIniFile);
+    const TIniFile::Batch batch(ini);
     ini.EraseSection(FSection);
     if (!FFileItems.isEmpty()) {
         ini.WriteBool(FSection, QStringLiteral("wpath"), FShowFullPath);

@@ -3,6 +3,7 @@
 #include "common/textutil.h"
 
 #include "common/prompter.h"
+#include "document/safefile.h"
 #include "tinifile.h"
 
 #include <QDir>
@@ -143,16 +144,10 @@ void SettingsLocation::moveFromOldFolder(const QString &oldFolder) const
     // and deleting it would lose every setting.
     if (sameFolder(oldFolder, settingsFolder_))
         return;
-    // Copy beside the target, then replace the target in one rename; the old file goes only
-    // once its copy is in place, so a failed copy loses nothing.
-    const QString temp = iniFileName_ + QStringLiteral(".moving");
-    QFile::remove(temp);
-    if (!QFile::copy(oldIni, temp))
+    // The copy replaces the target in one rename; the old file goes only once its copy is in
+    // place, so a failed copy loses nothing.
+    if (!copyFileSafely(oldIni, iniFileName_))
         return;
-    if (!renameFile(temp, iniFileName_)) {
-        QFile::remove(temp);
-        return;
-    }
     QFile::remove(oldIni);
     QDir().rmdir(oldFolder);
 }

@@ -60,11 +60,27 @@ std::optional<QStringConverter::Encoding> unmarkedUtf16(const QByteArray &bytes)
     return std::nullopt;
 }
 
+// A UTF-16 surrogate without its partner (a damaged file) reads as U+FFFD, as a broken
+// UTF-8 sequence does: kept as it is, it could not be written back, and the value read
+// would differ from the value saved.
+QString withoutLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text.at(i).isSurrogate())
+            continue;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 QString decodeSettingsText(const QByteArray &bytes)
 {
     auto decode = [&](QStringConverter::Encoding encoding, qsizetype skip) {
         QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-        return QString(decoder(QByteArrayView(bytes).sliced(skip)));
+        return withoutLoneSurrogates(decoder(QByteArrayView(bytes).sliced(skip)));
     };
     if (bytes.startsWith("\xFF\xFE"))
         return decode(QStringConverter::Utf16LE, 2);
@@ -110,6 +126,18 @@ QString withoutLineBreaks(QString value)
         value.replace(u'\n', u' ');
     }
     return value;
+}
+
+// The text an entry holds for value. Reading trims an entry's value and takes one double
+// quote off each end, so a value that begins or ends with a blank or a double quote is
+// written between double quotes: it then reads back as it was.
+QString entryText(const QString &value)
+{
+    QString text = withoutLineBreaks(value);
+    if (!text.isEmpty() && (text.front() == u'"' || text.back() == u'"' || text.front().isSpace() ||
+                            text.back().isSpace()))
+        return u'"' + text + u'"';
+    return text;
 }
 
 QLocale numberLocale()
@@ -211,7 +239,7 @@ QString TIniFile::ReadString(const QString &Section, const QString &Ident, const
 
 void TIniFile::WriteString(const QString &Section, const QString &Ident, const QString &Value)
 {
-    const QString line = Ident.trimmed() + u'=' + withoutLineBreaks(Value);
+    const QString line = Ident.trimmed() + u'=' + entryText(Value);
     const Entry entry = findEntry(Section, Ident);
     if (entry.line >= 0) {
         Lines_[entry.line] = line;
@@ -348,6 +376,18 @@ void TIniFile::WriteSectionStrings(const QString &Section, const QStringList &St
     changed();
 }
 
+QStringList TIniFile::ReadSections() const
+{
+    QStringList sections;
+    for (const QString &line : Lines_) {
+        const auto name = headerName(line);
+        if (name && std::none_of(sections.cbegin(), sections.cend(),
+                                 [&](const QString &known) { return sameName(known, *name); }))
+            sections.append(name->toString());
+    }
+    return sections;
+}
+
 QStringList TIniFile::ReadSection(const QString &Section) const
 {
     QStringList keys;
@@ -396,7 +436,8 @@ void TIniFile::DeleteKey(const QString &Section, const QString &Ident)
 void TIniFile::changed()
 {
     unsaved_ = true;
-    UpDateFile();
+    if (batchDepth_ == 0)
+        UpDateFile();
 }
 
 bool TIniFile::UpDateFile()

@@ -58,7 +58,8 @@ public:
     // Replaces the key's entry (Ident=Value), or adds it at the end of its section (just
     // before the next section header), or adds the section at the end of the file. Line
     // breaks in Value become spaces: a line break would end the entry and turn the rest of
-    // the value into other entries or sections.
+    // the value into other entries or sections. A value that begins or ends with a blank or
+    // a double quote is written between double quotes, so that it reads back unchanged.
     void WriteString(const QString &Section, const QString &Ident, const QString &Value);
 
     // Decimal integers; anything else (empty, "12x", out of range) reads as Default.
@@ -88,6 +89,8 @@ public:
     void EraseSection(const QString &Section);
     // Erases the section, then appends its header and the lines (trimmed) at the end; saves.
     void WriteSectionStrings(const QString &Section, const QStringList &Strings);
+    // The names of the sections, in file order, each once.
+    QStringList ReadSections() const;
     // The keys of the section, in file order.
     QStringList ReadSection(const QString &Section) const;
     // The section's entries as "key=value" lines, trimmed, in file order.
@@ -98,6 +101,25 @@ public:
 
     // Saves the file; true when it was written.
     bool UpDateFile();
+
+    // While a Batch lives, writes change the lines only; the file is saved once, when the
+    // last Batch of the store ends. For callers that write many keys at once: the file ends
+    // with the same bytes, written (and flushed to disk) once instead of once per key.
+    class Batch
+    {
+    public:
+        explicit Batch(TIniFile &ini) : ini_(ini) { ++ini_.batchDepth_; }
+        ~Batch()
+        {
+            if (--ini_.batchDepth_ == 0 && ini_.unsaved_)
+                ini_.UpDateFile();
+        }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        TIniFile &ini_;
+    };
     // Whether the last save wrote the file (true before any save).
     bool LastSaveSucceeded() const { return lastSaveOk_; }
 
@@ -119,4 +141,5 @@ private:
     bool ForceArchive_ = false;
     bool unsaved_ = false;
     bool lastSaveOk_ = true;
+    int batchDepth_ = 0;
 };

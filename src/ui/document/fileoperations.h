@@ -91,20 +91,20 @@ public:
     void BtnSaveFileClick();
     void savefileasClick();
     // Writes the document to fileName (rebuilding every line when the separator changed or
-    // the quoting options ask for it). backup is the backup made of the file for this save
-    // (empty: none); it goes back in place when nothing was written. True when the file
-    // was written.
+    // the quoting options ask for it). backup is the backup planned for this save (empty:
+    // none); it is made only when the file is written. True when the file was written.
     bool SaveCSV(const QString &fileName, const QString &backup);
     // The document writer: lines (with the lines above the start row in front) in the write
     // encoding. Other parts write their own lists through it too.
     bool WriteCSV2Disk(const QString &fileName, const LineStore &lines);
-    // Moves the file to its backup name when backups are on and gives that name (empty when
-    // they are off); nullopt (after telling the user) when that fails, so the save must not
-    // happen.
+    // The backup name for a save of fileName when backups are on (empty when they are off);
+    // nullopt (after telling the user) when there is no file to back up, so the save must
+    // not happen. Nothing is moved: the write that replaces the file makes the backup, just
+    // before the new content takes its place, so the file never leaves its name.
     std::optional<QString> makeBackup(const QString &fileName);
-    // Puts the backup made for a save (if any) back to fileName; tells the user when that
-    // fails.
-    void restoreBackup(const QString &backup, const QString &fileName);
+    // WriteCSV2Disk for a file of its own (not the document's save): backup is the name
+    // makeBackup planned (empty: none); it is made only when the file is written.
+    bool writeWithBackup(const QString &fileName, const LineStore &lines, const QString &backup);
     // "Save changes?" when the document holds unsaved changes; Yes saves. False when the
     // user chose to save and the save did not happen (it failed or its dialog was
     // cancelled): whatever would replace the document must not go on then.
@@ -200,4 +200,7 @@ private:
     QTimer *autoSave_ = nullptr;
     RecentFiles *recent_ = nullptr;
     bool rebuildRequest_ = false;
+    // While SaveCSV runs: the file whose write makes the backup, and the backup's name.
+    QString backupFor_;
+    QString plannedBackup_;
 };

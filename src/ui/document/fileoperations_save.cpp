@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 
 void FileOperations::BtnSaveFileClick()
@@ -60,19 +61,13 @@ std::optional<QString> FileOperations::makeBackup(const QString &fileName)
     switch (MaakBackUp(fileName, form_.settings().intValue(Key::iNumberOfBackUps), &backup)) {
     case BackupResult::NotWanted:
         return QString();
-    case BackupResult::Made:
+    case BackupResult::Planned:
         return backup;
     case BackupResult::Failed:
         break;
     }
     prompter().error(QStringLiteral("Unable to create backup file"));
     return std::nullopt;
-}
-
-void FileOperations::restoreBackup(const QString &backup, const QString &fileName)
-{
-    if (!backup.isEmpty() && !RestoreBackUp(backup, fileName))
-        prompter().error(QStringLiteral("Unable to restore backup file"));
 }
 
 int FileOperations::columnCount() const
@@ -95,6 +90,14 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
     Document &doc = document();
     const bool wasChanged = doc.ldbChanged();
     const QString chosenSeparator = form_.GetSeparator();
+    // The backup is made by this save's write of the file, at the moment its new content
+    // replaces the old; a save that writes nothing leaves the file and its backups alone.
+    backupFor_ = backup.isEmpty() ? QString() : fileName;
+    plannedBackup_ = backup;
+    const auto noBackupLeft = qScopeGuard([this] {
+        backupFor_.clear();
+        plannedBackup_.clear();
+    });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     form_.SetdbMode(dbmBusy);
 
@@ -102,10 +105,9 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
         bool declined = false;
         const bool written = rebuildAndWrite(fileName, chosenSeparator, declined);
         if (declined) {
-            // Nothing was written and the lines are as they were: the file goes back to its
-            // place, the separator choice back to the lines' own, and the document keeps its
+            // Nothing was written and the lines are as they were: the file is as it was,
+            // the separator choice goes back to the lines' own, and the document keeps its
             // unsaved changes (a reload from the file would throw them away).
-            restoreBackup(backup, fileName);
             form_.SetSeparator(doc.separator());
             form_.SetStatusbar(2);
             form_.SetdbMode(dbmBrowse);
@@ -113,7 +115,6 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
             return false;
         }
         if (!written) {
-            restoreBackup(backup, fileName);
             prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') +
                                fileName);
         }
@@ -126,8 +127,6 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
     }
 
     const bool written = WriteCSV2Disk(fileName, doc.lines());
-    if (!written)
-        restoreBackup(backup, fileName);
     finishSave(fileName, written, wasChanged, clock.elapsed());
     if (!written)
         prompter().error(QStringLiteral("Unable to save file "));
@@ -198,12 +197,24 @@ bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lin
     // The lines above the start row go back in front of whatever is written here.
     const LineStore *front = doc.linesSkipped() ? &doc.skippedLines() : nullptr;
     // Every encoding gets its byte order mark; the ones without a mark have an empty one.
-    const bool written = WriteLinesEncoded(fileName, {front, &lines}, encoding, true, *ansiCodePage());
+    // The planned backup goes with the write of its own file only, and with one write at most.
+    const QString backup = backupFor_ == fileName ? plannedBackup_ : QString();
+    backupFor_.clear();
+    plannedBackup_.clear();
+    const bool written =
+        WriteLinesEncoded(fileName, {front, &lines}, encoding, true, *ansiCodePage(), nullptr, backup);
     if (written)
         doc.setEncoding(encoding);
     if (&lines == &doc.lines())
         form_.SetCount(qint64(doc.lineCount()));
     return written;
+}
+
+bool FileOperations::writeWithBackup(const QString &fileName, const LineStore &lines, const QString &backup)
+{
+    backupFor_ = backup.isEmpty() ? QString() : fileName;
+    plannedBackup_ = backup;
+    return WriteCSV2Disk(fileName, lines);
 }
 
 bool FileOperations::SaveChanges()

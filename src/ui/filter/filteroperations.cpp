@@ -287,15 +287,14 @@ void FilterOperations::SaveFilterdItems(const QString &fileName, const QString &
                 out.appendFrom(document.lines(), 0, 1);
             out.appendFrom(pass.lines, 0, pass.lines.size());
             saved = pass.marked;
-            written = files.WriteCSV2Disk(fileName, out);
+            written = files.writeWithBackup(fileName, out, backup);
         });
     if (written) {
         form_.prompter().information(QStringLiteral("Saved: %1 items").arg(qulonglong(saved)));
         return;
     }
     // Stopped, broken off or not written: the file keeps what it held (the writer replaces
-    // it only once the new text is complete, and the backup goes back to its place).
-    files.restoreBackup(backup, fileName);
+    // it only once the new text is complete, and makes the backup only then).
     if (outcome == OperationOutcome::Finished)
         form_.prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') + fileName);
 }

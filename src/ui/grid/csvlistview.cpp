@@ -23,6 +23,20 @@ namespace {
 const QString kRowDragFormat = QStringLiteral("application/x-tabvou-grid-row");
 constexpr int kTextPadding = 5;
 
+// The start of a field that holds every character a cell width pixels wide can show: no
+// visible character is narrower than a pixel, and none takes more than four bytes. Laying out
+// a field of megabytes only to cut it at the cell's edge would take the painting seconds.
+std::string_view shownPart(std::string_view field, int width)
+{
+    const std::size_t most = 4 * (std::size_t(std::max(width, 0)) + 2);
+    if (field.size() <= most)
+        return field;
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(field[end]) & 0xC0) == 0x80)
+        --end;
+    return field.substr(0, end);
+}
+
 } // namespace
 
 TCSVListView::TCSVListView(QWidget *parent) : QAbstractItemView(parent)
@@ -629,7 +643,8 @@ void TCSVListView::paintEvent(QPaintEvent *event)
                     continue;
                 const QRect textRect(cell.x + kTextPadding, y, cell.width - 2 * kTextPadding,
                                      rowHeight_);
-                const QString value = QString::fromUtf8(v.data(), qsizetype(v.size()));
+                const std::string_view shown = shownPart(v, textRect.width());
+                const QString value = QString::fromUtf8(shown.data(), qsizetype(shown.size()));
                 painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                                  metrics.elidedText(value, Qt::ElideRight, textRect.width()));
             }

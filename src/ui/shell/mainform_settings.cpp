@@ -141,6 +141,7 @@ void TMainForm::SaveProperties()
     settings_.save(ini);
     location_->deleteTemporaryFiles();
     TIniFile file(ini);
+    const TIniFile::Batch batch(file);
     file.EraseSection(kLayoutSection);
     file.WriteString(kLayoutSection, kLayoutKey, QString::fromLatin1(saveState().toBase64()));
 }
@@ -159,6 +160,7 @@ QPoint TMainForm::storedDialogPosition(Key left, Key top) const
 void TMainForm::storeDialogPosition(Key left, Key top, QPoint pos)
 {
     TIniFile file(location_->iniFileName());
+    const TIniFile::Batch batch(file);
     AppSettings::writeKey(file, top, pos.y());
     AppSettings::writeKey(file, left, pos.x());
 }

@@ -33,6 +33,7 @@ void TMainForm::saveTextWindowPlacement()
 {
     const TError_Form::Placement placement = textForm_->placement();
     TIniFile ini(location_->iniFileName());
+    const TIniFile::Batch batch(ini);
     AppSettings::writeKey(ini, Key::EWindow_Width, placement.width);
     AppSettings::writeKey(ini, Key::EWindow_Height, placement.height);
     AppSettings::writeKey(ini, Key::EWindow_Top, placement.top);

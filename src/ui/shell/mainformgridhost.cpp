@@ -427,6 +427,7 @@ QList<int> MainFormGridHost::savedColumnWidths(int count, int fallback)
 void MainFormGridHost::writeSavedColumnWidths(const QList<int> &widths)
 {
     TIniFile file(iniFileName());
+    const TIniFile::Batch batch(file);
     for (int k = 0; k < widths.size(); ++k)
         AppSettings::writeColumnWidth(file, k, widths.at(k));
 }
