@@ -31,54 +31,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
-
-// The main window at a desktop size, offscreen.
-struct Screen
-{
-    ScriptedUiPrompter prompter;
-    std::unique_ptr<TMainForm> form;
-    TCSVListView *view = nullptr;
-    QImage image;
-
-    explicit Screen(const QString &programFolder)
-    {
-        MainFormStartup startup;
-        startup.programFolder = programFolder;
-        startup.prompter = &prompter;
-        form = std::make_unique<TMainForm>(startup);
-        form->setGeometry(0, 0, 1280, 900);
-        form->show();
-        QApplication::processEvents();
-        view = form->gridController().ListView();
-        image = QImage(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    }
-    Document &document() { return form->document(); }
-    void build(const QString &path)
-    {
-        form->SetSeparator(DetectSeparator(document().lines().front()).value_or(QStringLiteral(",")));
-        form->PopulateListView(path, document().lines().front());
-    }
-    // Paints the grid's visible rows the way the window does.
-    void paint()
-    {
-        QPainter painter(&image);
-        view->viewport()->render(&painter);
-    }
-    double scrollAndPaint(int screens)
-    {
-        QRandomGenerator random(42);
-        const int rows = view->csvModel()->rows();
-        const double t0 = bench::now();
-        for (int i = 0; i < screens; ++i) {
-            view->setTopRow(int(random.bounded(rows)));
-            paint();
-        }
-        return (bench::now() - t0) / screens;
-    }
-};
-
-} // namespace
+using Screen = bench::WindowScreen;
 
 int main(int argc, char *argv[])
 {

@@ -4,8 +4,24 @@
 // named, and keeps its settings in a temporary folder of the run, never in the user's own.
 // Make one before the QApplication.
 
+#include "benchsupport.h"
+
+#include "document/document.h"
+#include "document/separator.h"
+#include "grid/csvlistmodel.h"
+#include "grid/csvlistview.h"
+#include "grid/gridcontroller.h"
+#include "shell/mainform.h"
+#include "shell/scripteduiprompter.h"
+
+#include <QApplication>
 #include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace bench {
 
@@ -25,6 +41,54 @@ public:
 
 private:
     QTemporaryDir home_;
+};
+
+// The main window at a desktop size, offscreen, with its grid.
+struct WindowScreen
+{
+    ScriptedUiPrompter prompter;
+    std::unique_ptr<TMainForm> form;
+    TCSVListView *view = nullptr;
+    QImage image;
+
+    explicit WindowScreen(const QString &programFolder)
+    {
+        MainFormStartup startup;
+        startup.programFolder = programFolder;
+        startup.prompter = &prompter;
+        form = std::make_unique<TMainForm>(startup);
+        form->setGeometry(0, 0, 1280, 900);
+        form->show();
+        QApplication::processEvents();
+        view = form->gridController().ListView();
+        image = QImage(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    }
+    Document &document() { return form->document(); }
+    // The grid for the document's lines, split with the separator of its first line.
+    void build(const QString &path)
+    {
+        form->SetSeparator(DetectSeparator(document().lines().front()).value_or(QStringLiteral(",")));
+        form->PopulateListView(path, document().lines().front());
+    }
+    // Paints the grid's visible rows the way the window does.
+    void paint()
+    {
+        QPainter painter(&image);
+        view->viewport()->render(&painter);
+    }
+    // Seconds per screen: the top row set to a random row (the same ones every time), then
+    // the screen painted.
+    double scrollAndPaint(int screens)
+    {
+        QRandomGenerator random(42);
+        const int rows = view->csvModel()->rows();
+        const double t0 = now();
+        for (int i = 0; i < screens; ++i) {
+            view->setTopRow(int(random.bounded(rows)));
+            paint();
+        }
+        return (now() - t0) / screens;
+    }
 };
 
 } // namespace bench

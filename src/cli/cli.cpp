@@ -9,6 +9,11 @@ CliArgs::CliArgs(const QStringList &args, const QStringList &valueOptions, const
 {
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
+        if (a == QLatin1String("--")) {
+            // Everything after "--" is an argument, even when it starts with "-".
+            positional_ << args.mid(i + 1);
+            break;
+        }
         if (a.startsWith(QLatin1String("--"))) {
             if (valueOptions.contains(a)) {
                 if (i + 1 >= args.size())
@@ -124,6 +129,18 @@ void CliContext::save(const QString &path, const LoadedText &text, const LineSto
     const LineStore *front = text.linesSkipped ? &text.skipped : nullptr;
     if (!WriteLinesEncoded(path, {front, &lines}, encoding, true, ansi(), &error))
         throw FileError{QStringLiteral("Cannot save/create file: %1: %2").arg(path, error)};
+}
+
+QString localeName(const CliArgs &args)
+{
+    if (const auto asked = args.value(QStringLiteral("--locale")))
+        return *asked;
+    for (const char *variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QStringLiteral("C");
 }
 
 QString formatSeparator(const QString &separator)

@@ -70,6 +70,9 @@ struct CliContext
 };
 
 QString formatSeparator(const QString &separator); // "tab", "none", or the character
+// The locale of collation and case rules: --locale NAME, else the environment's (LC_ALL, then
+// LC_COLLATE, then LANG), else "C". A command that reads it lists "--locale" among its options.
+QString localeName(const CliArgs &args);
 // The separator a command splits with: the one asked for, else the one detected in the
 // first line, else ",".
 QString splitSeparator(const std::optional<QString> &asked, const LoadedText &text);

@@ -140,6 +140,33 @@ private slots:
             QCOMPARE(m.contains(text), expected);
         }
     }
+
+    // contains answers as find does, also on text that is not UTF-8 and for needles that
+    // begin inside a character.
+    void containsAgreesWithFind()
+    {
+        const std::vector<std::string> alphabet = {"a", "A", "\xC3", "\xA9", "\xC3\xA9", "\xC3\x89", "\xE2\x84\xAA", "k"};
+        std::mt19937 rng(11);
+        for (int round = 0; round < 5000; ++round) {
+            std::string text, needle;
+            for (int i = int(rng() % 10); i > 0; --i)
+                text += alphabet[rng() % alphabet.size()];
+            for (int i = 1 + int(rng() % 3); i > 0; --i)
+                needle += alphabet[rng() % alphabet.size()];
+            for (const CaseRule rule : {CaseRule::Sensitive, CaseRule::Insensitive}) {
+                const TextMatcher m(needle, rule);
+                QCOMPARE(m.contains(text), m.find(text).has_value());
+            }
+        }
+    }
+
+    void foldLocaleByName()
+    {
+        for (const char *name : {"tr_TR.UTF-8", "tr", "az_AZ", "tr-TR"})
+            QCOMPARE(foldLocaleFor(name), FoldLocale::Turkic);
+        for (const char *name : {"en_US.UTF-8", "de_DE", "C", "", "trx_XX"})
+            QCOMPARE(foldLocaleFor(name), FoldLocale::Default);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCaseFold)

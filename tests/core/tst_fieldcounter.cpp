@@ -1,5 +1,6 @@
 // The check counts fields without splitting; a count that disagrees with the splitter
-// would report good lines as bad or miss bad ones, so every case compares the two.
+// would report good lines as bad or miss bad ones, so every case compares the two. The
+// filter reads one field through its span, which must give the splitter's value.
 
 #include "document/fieldcounter.h"
 #include "document/newcsv.h"
@@ -8,6 +9,35 @@
 #include <QTest>
 
 #include <string>
+
+namespace {
+
+// Every field's span, split on its own, gives the splitter's value for that field, and the
+// line has no span past its last field. Empty when all agree, else what went wrong.
+QString spanMismatch(const FieldCounter &counter, const TNewCSV &splitter, std::string_view line)
+{
+    TNewCSV alone;
+    alone.setSeparatorUtf8(splitter.separatorUtf8());
+    alone.setDQUtf8(splitter.dqUtf8());
+    for (int i = 0; i <= splitter.FieldCount(); ++i) {
+        const auto span = counter.span(line, std::size_t(i));
+        if (i == splitter.FieldCount()) {
+            if (span)
+                return QStringLiteral("a span for field %1 of %2").arg(i).arg(splitter.FieldCount());
+            break;
+        }
+        if (!span)
+            return QStringLiteral("no span for field %1").arg(i);
+        alone.SetSourceString(line.substr(span->begin, span->end - span->begin));
+        if (alone.FieldCount() != 1 || alone.field(0) != splitter.field(i))
+            return QStringLiteral("field %1: span gives \"%2\", split gives \"%3\"")
+                .arg(i)
+                .arg(alone.fieldText(0), splitter.fieldText(i));
+    }
+    return QString();
+}
+
+} // namespace
 
 class TestFieldCounter : public QObject
 {
@@ -82,7 +112,9 @@ void TestFieldCounter::agreesWithSplitter()
     QCOMPARE(splitter.FieldCount(), expected);
 
     const FieldCounter counter(separator.toStdString(), quote.toStdString());
-    QCOMPARE(int(counter.count(std::string_view(line.constData(), std::size_t(line.size())))), expected);
+    const std::string_view text(line.constData(), std::size_t(line.size()));
+    QCOMPARE(int(counter.count(text)), expected);
+    QCOMPARE(spanMismatch(counter, splitter, text), QString());
 }
 
 void TestFieldCounter::agreesOnRandomLines_data()
@@ -118,6 +150,9 @@ void TestFieldCounter::agreesOnRandomLines()
                                  .arg(counter.count(line))
                                  .arg(splitter.FieldCount())
                                  .arg(QString::fromStdString(line))));
+        const QString spans = spanMismatch(counter, splitter, line);
+        if (!spans.isEmpty())
+            QFAIL(qPrintable(spans + QStringLiteral(": ") + QString::fromStdString(line)));
     }
 }
 

@@ -413,13 +413,14 @@ void TestMainGrid::gridCommandsFollowTheMode()
     for (QAction *a : {form.ActFont, form.ActGoRow, form.ActAutoSizeCols, form.ActUndo})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(form.ToolsToolBar->findChild<QWidget *>(QStringLiteral("tbSizeCols")));
-    // The grid's menu: Undo, the column widths, the row question, the file check and repair.
+    // The grid's menu: Undo, the column widths, the row question, the file check and repair,
+    // the filter's delete.
     QStringList items;
     for (const QAction *a : gridOf(form)->gridMenu()->actions())
         if (!a->isSeparator())
             items << a->text();
     QCOMPARE(items, (QStringList{"Undo", "Save Column Widths", "Go to Line", "Check CSV File",
-                                 "Repair CSV File"}));
+                                 "Repair CSV File", "Delete Filtered Items"}));
     QVERIFY(gridOf(form)->gridMenu()->actions().contains(form.ActCheckFile));
 
     showLines(form,

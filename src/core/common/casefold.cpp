@@ -3,7 +3,12 @@
 #include <QChar>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -74,6 +79,22 @@ std::size_t encodeTo(char32_t cp, char *out)
 
 inline char asciiFold(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
+// Where the run of ASCII bytes starting at i ends.
+std::size_t asciiRunEnd(std::string_view s, std::size_t i)
+{
+#if defined(__SSE2__)
+    for (; i + 16 <= s.size(); i += 16) {
+        const auto high = unsigned(
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s.data() + i))));
+        if (high != 0)
+            return i + std::size_t(std::countr_zero(high));
+    }
+#endif
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 bool isAscii(std::string_view s)
 {
     unsigned char any = 0;
@@ -91,14 +112,23 @@ void foldAppend(std::string_view s, std::string &out, std::vector<std::size_t> *
     std::size_t i = 0;
     char buf[4];
     while (i < s.size()) {
-        const char c = s[i];
-        if (static_cast<unsigned char>(c) < 0x80 && !(turkic && c == 'I')) {
-            out.push_back(asciiFold(c));
+        // A run of ASCII folds byte by byte, in one go (Turkish rules fold I apart).
+        std::size_t run = asciiRunEnd(s, i);
+        if (turkic)
+            if (const void *capitalI = std::memchr(s.data() + i, 'I', run - i))
+                run = std::size_t(static_cast<const char *>(capitalI) - s.data());
+        if (run > i) {
+            const std::size_t at = out.size();
+            out.append(s.data() + i, run - i);
+            std::transform(out.begin() + std::ptrdiff_t(at), out.end(), out.begin() + std::ptrdiff_t(at),
+                           asciiFold);
             if (offsets)
-                offsets->push_back(i);
-            ++i;
+                for (std::size_t k = i; k < run; ++k)
+                    offsets->push_back(k);
+            i = run;
             continue;
         }
+        const char c = s[i];
         const Decoded d = static_cast<unsigned char>(c) < 0x80 ? Decoded{char32_t(c), 1} : decodeAt(s, i);
         if (d.len == 0) {
             out.push_back(c); // not UTF-8: kept as it is
@@ -118,6 +148,12 @@ void foldAppend(std::string_view s, std::string &out, std::vector<std::size_t> *
 }
 
 } // namespace
+
+FoldLocale foldLocaleFor(std::string_view localeName)
+{
+    const std::string_view language = localeName.substr(0, localeName.find_first_of("_-.@"));
+    return language == "tr" || language == "az" ? FoldLocale::Turkic : FoldLocale::Default;
+}
 
 char32_t foldCodePoint(char32_t c, FoldLocale locale)
 {
@@ -155,6 +191,19 @@ TextMatcher::TextMatcher(std::string_view needle, CaseRule rule, FoldLocale loca
     : needle_(rule == CaseRule::Insensitive ? foldCase(needle, locale) : std::string(needle)),
       rule_(rule), locale_(locale)
 {
+    startsOnBoundary_ = needle_.empty() || (static_cast<unsigned char>(needle_[0]) & 0xC0) != 0x80;
+}
+
+bool TextMatcher::contains(std::string_view text) const
+{
+    if (needle_.empty())
+        return false;
+    if (rule_ == CaseRule::Sensitive)
+        return text.find(needle_) != std::string_view::npos;
+    if (!startsOnBoundary_)
+        return find(text).has_value();
+    foldCaseInto(text, folded_, locale_);
+    return folded_.find(needle_) != std::string::npos;
 }
 
 bool TextMatcher::foldText(std::string_view text) const

@@ -27,6 +27,10 @@ enum class FoldLocale
     Turkic
 };
 
+// The fold rules of a locale, by its name ("tr_TR.UTF-8", "az", "de_DE"): Turkic for Turkish
+// and Azeri, Default for every other.
+FoldLocale foldLocaleFor(std::string_view localeName);
+
 // The folded form of one code point.
 char32_t foldCodePoint(char32_t c, FoldLocale locale = FoldLocale::Default);
 
@@ -56,7 +60,9 @@ public:
 
     // The first match starting at byte `from` or later.
     std::optional<Match> find(std::string_view text, std::size_t from = 0) const;
-    bool contains(std::string_view text) const { return find(text).has_value(); }
+    // Whether the needle occurs anywhere: the same answer as find, without working out where
+    // (a filter judging millions of lines needs only the yes or no).
+    bool contains(std::string_view text) const;
     // The whole text equals the needle under the rule (an empty needle equals nothing).
     bool equals(std::string_view text) const;
     // Every match, left to right, not overlapping.
@@ -71,6 +77,9 @@ private:
 
     std::string needle_; // folded when the rule is Insensitive
     CaseRule rule_;
+    // The needle begins with a lead byte (or ASCII), so it can only be found where a folded
+    // character begins, and contains needs no positions to rule out matches inside one.
+    bool startsOnBoundary_ = true;
     FoldLocale locale_;
     mutable std::string folded_;
     mutable std::vector<std::size_t> offsets_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,32 @@ public:
 
     std::size_t count(std::string_view line) const;
 
+    // Where field `index` lies in line, quotes included: [begin, end) in bytes. Nullopt when
+    // the line has no such field. The scan stops at the field's end, so reading one field of
+    // a long line costs only the way to it. Splitting the span alone gives one field, the
+    // value the splitter gives for that field of the whole line.
+    struct Span
+    {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    std::optional<Span> span(std::string_view line, std::size_t index) const;
+
 private:
     std::size_t countBytes(std::string_view line) const;
     std::size_t countGeneral(std::string_view line) const;
+    std::optional<Span> spanBytes(std::string_view line, std::size_t index) const;
+    // One-byte separator and quote for the byte scans.
+    struct ByteState
+    {
+        char sep;
+        bool quoting;
+        char quote;
+    };
+    ByteState byteState() const;
+    // The quote the multi-byte walk looks for; empty when there is none.
+    std::string_view generalQuote() const { return quoteUsable_ ? std::string_view(quote_) : std::string_view(); }
+    std::optional<Span> spanGeneral(std::string_view line, std::size_t index) const;
 
     std::string separator_;
     std::string quote_;

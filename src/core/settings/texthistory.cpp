@@ -2,6 +2,8 @@
 
 #include "tinifile.h"
 
+#include "common/casefold.h"
+
 TextHistory::List TextHistory::read(const QString &datPath, const QString &section, int capacity,
                                     const QString &itemPrefix)
 {
@@ -33,8 +35,14 @@ void TextHistory::write(const QString &datPath, const QString &section, const QS
     ini.WriteSectionStrings(section, lines);
 }
 
-void TextHistory::add(QStringList &items, const QString &text, int capacity)
+void TextHistory::add(QStringList &items, const QString &text, int capacity, Repeat repeat)
 {
+    if (repeat == Repeat::KeepIgnoringCase) {
+        const std::string folded = foldCase(text.toStdString());
+        for (const QString &item : std::as_const(items))
+            if (foldCase(item.toStdString()) == folded)
+                return;
+    }
     items.removeAll(text);
     items.prepend(text);
     while (items.size() > std::max(capacity, 0))

@@ -22,7 +22,15 @@ public:
     // Erases the section and writes it anew.
     static void write(const QString &datPath, const QString &section, const QStringList &items,
                       const QString &itemPrefix = QStringLiteral("Hist"));
+    // What adding a text that is already there does.
+    enum class Repeat
+    {
+        MoveToTop,        // the entry equal to it (case-sensitive) moves to the top
+        KeepIgnoringCase, // an entry equal to it without regard to case stays where it is
+    };
     // Puts text at the top, removes any other entry equal to it (case-sensitive) and drops
-    // the entries beyond capacity.
-    static void add(QStringList &items, const QString &text, int capacity);
+    // the entries beyond capacity. With KeepIgnoringCase, a text the list holds in any
+    // letter case changes nothing.
+    static void add(QStringList &items, const QString &text, int capacity,
+                    Repeat repeat = Repeat::MoveToTop);
 };

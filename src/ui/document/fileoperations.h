@@ -92,6 +92,19 @@ public:
     // The document writer: lines (with the lines above the start row in front) in the write
     // encoding. Other parts write their own lists through it too.
     bool WriteCSV2Disk(const QString &fileName, const LineStore &lines);
+    // The save dialog of "Save as ..." ("save CSV file as ...", the document's file types and
+    // extension, asking before overwriting, section "Files" tag "new"); nullopt when cancelled.
+    // Other saves of a CSV file ask with it too, and remember the choice with
+    // rememberSaveDialog once they go ahead.
+    std::optional<FileDialogResult> askSaveFileName();
+    void rememberSaveDialog(const FileDialogResult &chosen) const;
+    // Moves the file to its backup name when backups are on and gives that name (empty when
+    // they are off); nullopt (after telling the user) when that fails, so the save must not
+    // happen.
+    std::optional<QString> makeBackup(const QString &fileName);
+    // Puts the backup made for a save (if any) back to fileName; tells the user when that
+    // fails.
+    void restoreBackup(const QString &backup, const QString &fileName);
     // "Save changes?" when the document holds unsaved changes; Yes saves. False when the
     // user chose to save and the save did not happen (it failed or its dialog was
     // cancelled): whatever would replace the document must not go on then.
@@ -158,13 +171,6 @@ private:
     void dropDocument();
     void showEncodingLabel(const QString &text);
     int columnCount() const;
-    // Moves the file to its backup name when backups are on and gives that name (empty when
-    // they are off); nullopt (after telling the user) when that fails, so the save must not
-    // happen.
-    std::optional<QString> makeBackup(const QString &fileName);
-    // Puts the backup made for a save (if any) back to fileName; tells the user when that
-    // fails.
-    void restoreBackup(const QString &backup, const QString &fileName);
     // Rebuilds the lines for the chosen separator and writes them; the declined flag says
     // nothing was written because the user answered No or pressed Stop.
     bool rebuildAndWrite(const QString &fileName, const QString &chosenSeparator, bool &declined);

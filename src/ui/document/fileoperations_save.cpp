@@ -36,15 +36,8 @@ void FileOperations::savefileasClick()
 {
     if (form_.dbMode() != dbmBrowse)
         return;
-    FileDialogRequest request =
-        dialogRequest(FileDialogMemory::Kind::Save, QStringLiteral("save CSV file as ..."));
-    QString extension = form_.settings().stringValue(Key::cRunExtension);
-    if (extension.startsWith(QLatin1Char('.')))
-        extension.remove(0, 1);
-    request.defaultSuffix = extension;
-    request.overwritePrompt = true;
-    const std::optional<FileDialogResult> chosen = prompter().saveFile(request);
-    if (!chosen || chosen->path.isEmpty())
+    const std::optional<FileDialogResult> chosen = askSaveFileName();
+    if (!chosen)
         return;
     const QString fileName = chosen->path;
     form_.SetdbMode(dbmSave);
@@ -54,10 +47,30 @@ void FileOperations::savefileasClick()
         form_.SetdbMode(dbmBrowse);
         return;
     }
-    rememberDialog(FileDialogMemory::Kind::Save, *chosen);
+    rememberSaveDialog(*chosen);
     DoeMRU(fileName);
     SaveCSV(fileName, *backup);
     form_.SetdbMode(dbmBrowse);
+}
+
+std::optional<FileDialogResult> FileOperations::askSaveFileName()
+{
+    FileDialogRequest request =
+        dialogRequest(FileDialogMemory::Kind::Save, QStringLiteral("save CSV file as ..."));
+    QString extension = form_.settings().stringValue(Key::cRunExtension);
+    if (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    request.defaultSuffix = extension;
+    request.overwritePrompt = true;
+    std::optional<FileDialogResult> chosen = prompter().saveFile(request);
+    if (!chosen || chosen->path.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+void FileOperations::rememberSaveDialog(const FileDialogResult &chosen) const
+{
+    rememberDialog(FileDialogMemory::Kind::Save, chosen);
 }
 
 std::optional<QString> FileOperations::makeBackup(const QString &fileName)

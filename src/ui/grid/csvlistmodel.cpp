@@ -67,6 +67,14 @@ void CsvListModel::setRowFilter(std::function<bool(int, const TNewCSV &)> filter
     invalidate();
 }
 
+void CsvListModel::rowFilterChanged()
+{
+    invalidate();
+    if (rows_ > 0 && !captions_.isEmpty())
+        emit dataChanged(index(0, 0), index(rows_ - 1, int(captions_.size()) - 1),
+                         {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole});
+}
+
 void CsvListModel::setRowColors(const RowColors &colors)
 {
     colors_ = colors;
@@ -93,7 +101,11 @@ bool CsvListModel::fetch(int row) const
         // Shown as it is (the missing cells empty); the line itself gets the separators
         // it lacks, so every later reader sees a full record.
         RepairLine(document_, std::size_t(row), columns);
-        line = lines.line(std::size_t(row));
+        const std::string_view repaired = lines.line(std::size_t(row));
+        // The filter judges the line as it is stored now, as the save and the delete will.
+        if (filter_ && (repaired.data() != line.data() || repaired.size() != line.size()))
+            splitter_.SetSourceString(repaired);
+        line = repaired;
     }
     cachedRow_ = row;
     cachedGeneration_ = generation_;

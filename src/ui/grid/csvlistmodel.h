@@ -54,6 +54,9 @@ public:
     bool browsing() const { return !browsing_ || browsing_(); }
     // The filter's say on a row being produced: true when it matches.
     void setRowFilter(std::function<bool(int row, const TNewCSV &fields)> filter);
+    // The filter's rule changed: every row is judged again when next shown, and the grid
+    // repaints.
+    void rowFilterChanged();
     // How a cell written through setCellText is quoted.
     void setWriteOptions(std::function<WriteOptions()> options) { writeOptions_ = std::move(options); }
 

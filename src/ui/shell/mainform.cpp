@@ -9,6 +9,7 @@
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
 #include "filter/sortoperations.h"
+#include "filter/filteroperations.h"
 #include "grid/gridcontroller.h"
 #include "windows/errorform.h"
 
@@ -165,6 +166,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     createTextWindow();
     checks_ = std::make_unique<CheckOperations>(*this);
     sorts_ = std::make_unique<SortOperations>(*this);
+    filter_ = std::make_unique<FilterOperations>(*this);
 
     FormCreate();
     loadTextWindowPlacement();

@@ -20,6 +20,7 @@
 class FileOperations;
 class CheckOperations;
 class SortOperations;
+class FilterOperations;
 class GridController;
 class MainFormGridHost;
 class QGroupBox;
@@ -180,6 +181,10 @@ public:
     // operation that needs the file saved (the repair). Call it in Browse mode. False when
     // the user chose to save and the save did not happen.
     bool askToSaveChanges();
+
+    // ---- Filter ----
+    // The filter on the page "Filter and Dups": the marked rows, saving and deleting them.
+    FilterOperations &filter() { return *filter_; }
 
     // ---- Start and end ----
     // The exit question; true when the window may close. Busy operations refuse.
@@ -354,6 +359,7 @@ private:
     std::unique_ptr<TError_Form> textForm_;
     std::unique_ptr<CheckOperations> checks_;
     std::unique_ptr<SortOperations> sorts_;
+    std::unique_ptr<FilterOperations> filter_;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };

@@ -7,6 +7,7 @@
 
 #include "document/fileoperations.h"
 #include "filter/sortoperations.h"
+#include "filter/filteroperations.h"
 #include "settings/tinifile.h"
 
 #include <QAction>
@@ -84,6 +85,7 @@ void TMainForm::LoadProperties()
         std::clamp(settings_.intValue(Key::pcact2), 0, PageControl2->count() - 1));
     gridHost_->loadSettings();
     sorts_->LoadProperties();
+    filter_->loadSettings();
 
     const TIniFile file(ini);
     const QByteArray layout =
@@ -123,6 +125,7 @@ void TMainForm::SaveProperties()
     fileOperations_->SaveProperties();
 
     gridHost_->saveSettings();
+    filter_->saveSettings();
 
     const QString ini = location_->iniFileName();
     settings_.save(ini);
