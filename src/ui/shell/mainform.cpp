@@ -10,6 +10,7 @@
 #include "document/separatorchooser.h"
 #include "filter/sortoperations.h"
 #include "filter/filteroperations.h"
+#include "filter/searchoperations.h"
 #include "grid/gridcontroller.h"
 #include "windows/errorform.h"
 
@@ -167,6 +168,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     checks_ = std::make_unique<CheckOperations>(*this);
     sorts_ = std::make_unique<SortOperations>(*this);
     filter_ = std::make_unique<FilterOperations>(*this);
+    search_ = std::make_unique<SearchOperations>(*this);
 
     FormCreate();
     loadTextWindowPlacement();

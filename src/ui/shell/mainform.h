@@ -21,6 +21,7 @@ class FileOperations;
 class CheckOperations;
 class SortOperations;
 class FilterOperations;
+class SearchOperations;
 class GridController;
 class MainFormGridHost;
 class QGroupBox;
@@ -185,6 +186,10 @@ public:
     // ---- Filter ----
     // The filter on the page "Filter and Dups": the marked rows, saving and deleting them.
     FilterOperations &filter() { return *filter_; }
+
+    // ---- Search and replace ----
+    // The global search and replace on the page "Search Replace" and the column search window.
+    SearchOperations &search() { return *search_; }
 
     // ---- Start and end ----
     // The exit question; true when the window may close. Busy operations refuse.
@@ -360,6 +365,7 @@ private:
     std::unique_ptr<CheckOperations> checks_;
     std::unique_ptr<SortOperations> sorts_;
     std::unique_ptr<FilterOperations> filter_;
+    std::unique_ptr<SearchOperations> search_;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };

@@ -8,6 +8,7 @@
 #include "document/fileoperations.h"
 #include "filter/sortoperations.h"
 #include "filter/filteroperations.h"
+#include "filter/searchoperations.h"
 #include "settings/tinifile.h"
 
 #include <QAction>
@@ -86,6 +87,7 @@ void TMainForm::LoadProperties()
     gridHost_->loadSettings();
     sorts_->LoadProperties();
     filter_->loadSettings();
+    search_->loadSettings();
 
     const TIniFile file(ini);
     const QByteArray layout =
@@ -126,6 +128,7 @@ void TMainForm::SaveProperties()
 
     gridHost_->saveSettings();
     filter_->saveSettings();
+    search_->saveSettings();
 
     const QString ini = location_->iniFileName();
     settings_.save(ini);
