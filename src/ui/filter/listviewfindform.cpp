@@ -11,6 +11,7 @@
 #include "common/operationcontext.h"
 #include "document/document.h"
 #include "settings/settingslocation.h"
+#include "settings/tinifile.h"
 #include "settings/writersettings.h"
 
 #include <QApplication>
