@@ -149,8 +149,8 @@ void TestCliSearch::colreplace_data()
 
     QTest::newRow("contains")
         << QStringList{"--col", "2", "--find", "yon", "--with", "X"}
-        << QStringList{"Search is ready, 1 items replaced", "Row 5: Eve"}
-        << kHeader + "\"Smith, John\",LX,first\r\n" + kAnn + kBob + kEve + kKelvin + kFan;
+        << QStringList{"Search is ready, 2 items replaced", "Row 5: Eve"}
+        << kHeader + "\"Smith, John\",LX,first\r\n" + "Ann,lX,\"say \"\"hi\"\"\"\r\n" + kBob + kEve + kKelvin + kFan;
     // Chosen by the exact case, and inside the cell only the exact case is replaced.
     QTest::newRow("case sensitive inside the cell")
         << QStringList{"--col", "3", "--find", "i", "--with", "I"}

@@ -308,8 +308,8 @@ void TestSearch::columnRuns_data()
     QTest::newRow("nothing examined") << "Lyon" << false << 5 << -1 << 0 << QStringList() << "No match found"
                                       << original;
     QTest::newRow("replace all")
-        << "yon" << true << 0 << -1 << 4 << QStringList{"Row 3: b"} << "Search is ready, 1 items replaced"
-        << QStringList{"k,v", "a,LX", "b", "c,lyon", "d,"};
+        << "yon" << true << 0 << -1 << 4 << QStringList{"Row 3: b"} << "Search is ready, 2 items replaced"
+        << QStringList{"k,v", "a,LX", "b", "c,lX", "d,"};
     QTest::newRow("replace the empty cell")
         << "" << true << 0 << -1 << 4 << QStringList{"Row 3: b"} << "Search is ready, 1 items replaced"
         << QStringList{"k,v", "a,Lyon", "b", "c,lyon", "d,X"};

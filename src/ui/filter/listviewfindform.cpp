@@ -90,11 +90,6 @@ TListViewFindForm::TListViewFindForm(TMainForm &form) : QDialog(&form), form_(fo
     setWindowTitle(QStringLiteral("Column Search"));
     setModal(false);
     buildControls();
-    const QPoint place = form_.storedDialogPosition(Key::seWindow_Left, Key::seWindow_Top);
-    const TIniFile ini(form_.settingsLocation().iniFileName());
-    resize(std::max(AppSettings::readInt(ini, Key::seWindow_Width), minimumSizeHint().width()),
-           sizeHint().height());
-    move(place);
 }
 
 TListViewFindForm::~TListViewFindForm() = default;
@@ -421,6 +416,15 @@ void TListViewFindForm::closeEvent(QCloseEvent *event)
     }
     btnCloseClick();
     QDialog::closeEvent(event);
+}
+
+void TListViewFindForm::loadSettings()
+{
+    const QPoint place = form_.storedDialogPosition(Key::seWindow_Left, Key::seWindow_Top);
+    const TIniFile ini(form_.settingsLocation().iniFileName());
+    resize(std::max(AppSettings::readInt(ini, Key::seWindow_Width), minimumSizeHint().width()),
+           sizeHint().height());
+    move(place);
 }
 
 void TListViewFindForm::saveSettings()

@@ -43,6 +43,8 @@ public:
     // "Close": status line and both flags cleared, the window hidden.
     void btnCloseClick();
 
+    // Start-up: the window's place.
+    void loadSettings();
     // Exit: the histories and the window's place.
     void saveSettings();
 

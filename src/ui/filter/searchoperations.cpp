@@ -270,6 +270,7 @@ void SearchOperations::loadSettings()
         box->readHistory();
     form_.gridController().setSearchStartRow(0);
     foundLabel_->clear();
+    findForm_->loadSettings();
 }
 
 void SearchOperations::saveSettings()

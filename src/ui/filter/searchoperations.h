@@ -51,7 +51,7 @@ public:
     // Opens the column search window.
     void BtnColSearchClick();
 
-    // Start-up: the three histories.
+    // Start-up: the three histories and the column search window's place.
     void loadSettings();
     // Exit: the histories, the column search window's histories and place.
     void saveSettings();
