@@ -85,6 +85,7 @@ private slots:
     void replaceRefusals();
     void replaceAndUndo();
     void replaceKeepsFieldsWithLongCasePairs();
+    void columnListCaptionsAndPreselection();
     void columnFindSteps();
     void columnFindLastRowAndNoColumn();
     void columnReplaceAllAndUndo();
@@ -334,6 +335,37 @@ void TestSearchWindow::replaceKeepsFieldsWithLongCasePairs()
     QCOMPARE(f.lines().at(5), QString::fromUtf8("K,\xC3\x89" "cole,Weg"));
     QCOMPARE(form.gridController().model()->data(form.gridController().model()->index(5, 2)).toString(),
              QStringLiteral("Weg"));
+}
+
+void TestSearchWindow::columnListCaptionsAndPreselection()
+{
+    FilesFixture f;
+    TMainForm &form = f.start(f.write("captions.csv", " id ,,note\r\n1,,x\r\n2,b,y\r\n"));
+    form.gridController().CBUseFirstRow()->click();
+    form.ActColSearch->trigger();
+    TListViewFindForm &window = form.search().findForm();
+    QComboBox *columns = window.SearchColomn();
+    // Captions trimmed; an empty one named by its number.
+    QStringList entries;
+    for (int i = 0; i < columns->count(); ++i)
+        entries << columns->itemText(i);
+    QCOMPARE(entries, (QStringList{"id", "Column 2", "note"}));
+    QCOMPARE(columns->currentIndex(), -1);
+    // The column last chosen here is chosen again; a header clicked since wins.
+    columns->setCurrentIndex(1);
+    window.btnClose()->click();
+    form.ActColSearch->trigger();
+    QCOMPARE(columns->currentIndex(), 1);
+    form.gridController().ListViewColumnClick(2);
+    window.btnClose()->click();
+    form.ActColSearch->trigger();
+    QCOMPARE(columns->currentIndex(), 2);
+    // The empty cells of "Column 2": the caption line is a record like the others.
+    columns->setCurrentIndex(1);
+    window.btnSearch()->click();
+    QCOMPARE(selectedRow(form), 0);
+    window.btnSearch()->click();
+    QCOMPARE(selectedRow(form), 1);
 }
 
 void TestSearchWindow::columnFindSteps()

@@ -234,7 +234,7 @@ void TListViewFindForm::fillColumns()
     for (int position = 0; position < view->columnCount(); ++position) {
         QString caption = view->columnCaption(position).trimmed();
         if (caption.isEmpty())
-            caption = QStringLiteral("Column") + QString::number(position + 1);
+            caption = QStringLiteral("Column ") + QString::number(position + 1);
         column_->addItem(caption, view->columnTag(position));
     }
     column_->setCurrentIndex(column_->findData(keep));

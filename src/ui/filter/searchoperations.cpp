@@ -120,13 +120,20 @@ void SearchOperations::buildControls()
         return box;
     };
 
-    QGroupBox *searchGroup = form_.toolGroup(QStringLiteral("gbGlobalSearch"));
-    searchGroup->setTitle(QStringLiteral(" Global Search "));
-    QBoxLayout *searchRows = groupLayout(searchGroup);
-    auto *searchPanel = new QWidget(searchGroup);
-    searchPanel->setObjectName(QStringLiteral("GlobalSearchPanel"));
-    auto *searchLayout = new QVBoxLayout(searchPanel);
-    searchLayout->setContentsMargins(0, 0, 0, 0);
+    // The panel that fills a group of the page, first in its row, under the group's title.
+    const auto panelIn = [this](const QString &groupName, const QString &title, const QString &panelName) {
+        QGroupBox *group = form_.toolGroup(groupName);
+        group->setTitle(title);
+        auto *panel = new QWidget(group);
+        panel->setObjectName(panelName);
+        groupLayout(group)->insertWidget(0, panel, 1);
+        auto *rows = new QVBoxLayout(panel);
+        rows->setContentsMargins(0, 0, 0, 0);
+        return std::pair{panel, rows};
+    };
+
+    const auto [searchPanel, searchLayout] = panelIn(QStringLiteral("gbGlobalSearch"), QStringLiteral(" Global Search "),
+                                                     QStringLiteral("GlobalSearchPanel"));
     findText_ = textRow(searchPanel, searchLayout, "EditSearch1", QStringLiteral("Text to Find:"), kFindHistory,
                         kFindHistoryCapacity, "BtnDelSearch1", QStringLiteral("clear text to find"), clearFind_);
     findCase_ = pageCheckBox(searchPanel, "CBSearchCaseSens", QStringLiteral("Case Sensitive"));
@@ -139,15 +146,9 @@ void SearchOperations::buildControls()
     findRow->addWidget(foundLabel_, 1);
     searchLayout->addLayout(findRow);
     searchLayout->addStretch(1);
-    searchRows->insertWidget(0, searchPanel, 1);
 
-    QGroupBox *replaceGroup = form_.toolGroup(QStringLiteral("gbGlobalReplace"));
-    replaceGroup->setTitle(QStringLiteral(" Global  Replace "));
-    QBoxLayout *replaceRows = groupLayout(replaceGroup);
-    auto *replacePanel = new QWidget(replaceGroup);
-    replacePanel->setObjectName(QStringLiteral("GlobalReplacePanel"));
-    auto *replaceLayout = new QVBoxLayout(replacePanel);
-    replaceLayout->setContentsMargins(0, 0, 0, 0);
+    const auto [replacePanel, replaceLayout] = panelIn(
+        QStringLiteral("gbGlobalReplace"), QStringLiteral(" Global  Replace "), QStringLiteral("GlobalReplacePanel"));
     searchText_ = textRow(replacePanel, replaceLayout, "EditSearch", QStringLiteral("Search Text:"), kGlobalSearchHistory,
                           kGlobalReplaceCapacity, "BtnDelSearch", QStringLiteral("clear search text"), clearSearch_);
     replaceText_ = textRow(replacePanel, replaceLayout, "EditReplace", QStringLiteral("Replace Text:"),
@@ -161,7 +162,6 @@ void SearchOperations::buildControls()
     replaceRow->addWidget(replace_);
     replaceLayout->addLayout(replaceRow);
     replaceLayout->addStretch(1);
-    replaceRows->insertWidget(0, replacePanel, 1);
 
     QGroupBox *columnGroup = form_.toolGroup(QStringLiteral("gbColumnSearch"));
     columnSearch_ = pageButton(columnGroup, "BtnColSearch", QStringLiteral("Column Search"),
