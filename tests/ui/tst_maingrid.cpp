@@ -414,13 +414,13 @@ void TestMainGrid::gridCommandsFollowTheMode()
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(form.ToolsToolBar->findChild<QWidget *>(QStringLiteral("tbSizeCols")));
     // The grid's menu: Undo, the column widths, the row question, the file check and repair,
-    // the filter's delete.
+    // the filter's delete, the column search.
     QStringList items;
     for (const QAction *a : gridOf(form)->gridMenu()->actions())
         if (!a->isSeparator())
             items << a->text();
     QCOMPARE(items, (QStringList{"Undo", "Save Column Widths", "Go to Line", "Check CSV File",
-                                 "Repair CSV File", "Delete Filtered Items"}));
+                                 "Repair CSV File", "Delete Filtered Items", "Column Search ..."}));
     QVERIFY(gridOf(form)->gridMenu()->actions().contains(form.ActCheckFile));
 
     showLines(form,
