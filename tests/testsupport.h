@@ -65,13 +65,15 @@ struct CliRun
     }
 };
 
+// One run of a program (the tool that reads the files a test wrote, for one).
 // workingDirectory lets a test pass relative paths, as a user types them.
-inline CliRun runCli(const QStringList &args, const QString &workingDirectory = QString())
+inline CliRun runProgram(const QString &program, const QStringList &args,
+                         const QString &workingDirectory = QString())
 {
     QProcess process;
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(TABVOU_CLI_PATH), args);
+    process.start(program, args);
     CliRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -79,6 +81,11 @@ inline CliRun runCli(const QStringList &args, const QString &workingDirectory = 
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+inline CliRun runCli(const QStringList &args, const QString &workingDirectory = QString())
+{
+    return runProgram(QStringLiteral(TABVOU_CLI_PATH), args, workingDirectory);
 }
 
 // While it lives, no file of this process may grow beyond limit bytes: a write beyond it

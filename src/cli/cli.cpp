@@ -3,6 +3,9 @@
 #include "document/separator.h"
 #include "document/textwriter.h"
 
+#include <QLocale>
+
+#include <algorithm>
 #include <cstdio>
 
 CliArgs::CliArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)
@@ -111,6 +114,16 @@ WriteOptions CliArgs::writeOptions() const
         throw UsageError{QStringLiteral("--quote takes none, all or alpha")};
     }
     return options;
+}
+
+FoldLocale CliArgs::foldLocale() const
+{
+    const auto name = value(QStringLiteral("--locale"));
+    if (!name)
+        return foldLocaleFromEnvironment();
+    if (*name != QLatin1String("C") && QLocale(*name).language() == QLocale::C)
+        throw UsageError{QStringLiteral("unknown locale %1").arg(*name)};
+    return foldLocaleForName(name->toStdString());
 }
 
 LoadedText CliContext::load(const QString &path, int startRow) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/casefold.h"
 #include "document/encoding.h"
 #include "document/loader.h"
 #include "document/recordwriter.h"
@@ -11,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Exit codes of tabvou-cli; scripts rely on them.
 enum ExitCode { ExitOk = 0, ExitFileError = 1, ExitUsage = 2, ExitCheckFoundErrors = 3 };
@@ -48,6 +50,9 @@ public:
     WriteOptions writeOptions() const;
     static QStringList writerValueOptions() { return {QStringLiteral("--quote")}; }
     static QStringList writerFlagOptions() { return {QStringLiteral("--quote-empty"), QStringLiteral("--no-trim")}; }
+    // --locale NAME (en_US, de_DE, tr_TR, C): how letter case folds; without it the
+    // environment's locale (LC_ALL, LC_COLLATE, LANG) decides.
+    FoldLocale foldLocale() const;
 
 private:
     QStringList positional_;

@@ -46,6 +46,9 @@ private slots:
     {
         QCOMPARE(QString::fromStdString(foldCase("I\u0130i", FoldLocale::Turkic)), QStringLiteral("\u0131ii"));
         QCOMPARE(QString::fromStdString(foldCase("I", FoldLocale::Default)), QStringLiteral("i"));
+        // Every capital I doubles in length: the folded text may be twice the original.
+        QCOMPARE(QString::fromStdString(foldCase(std::string(100, 'I'), FoldLocale::Turkic)),
+                 QString(100, QChar(0x0131)));
     }
 
     void invalidBytesKept()
@@ -166,6 +169,72 @@ private slots:
             QCOMPARE(foldLocaleFor(name), FoldLocale::Turkic);
         for (const char *name : {"en_US.UTF-8", "de_DE", "C", "", "trx_XX"})
             QCOMPARE(foldLocaleFor(name), FoldLocale::Default);
+    }
+
+    void localeNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("turkic");
+        QTest::newRow("tr_TR") << "tr_TR" << true;
+        QTest::newRow("tr_TR.UTF-8") << "tr_TR.UTF-8" << true;
+        QTest::newRow("az") << "az" << true;
+        QTest::newRow("en_US") << "en_US.UTF-8" << false;
+        QTest::newRow("C") << "C" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("a language that only starts with tr") << "tru" << false;
+    }
+
+    void localeNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, turkic);
+        QCOMPARE(foldLocaleForName(name.toStdString()) == FoldLocale::Turkic, turkic);
+    }
+
+    // The hasher hashes and compares exactly as the folded texts do, whichever way it takes
+    // (eight ASCII bytes at a time, or folding first); lengths around the word size matter.
+    void hasherAgreesWithFolding()
+    {
+        const std::vector<std::string> alphabet = {"a", "A", "z", "Z", "@", "[", "k", "K", "\u212A",
+                                                   "I", "i", "\u0131", "\u0130", "ß", "\u1E9E",
+                                                   "é", "É", "\uFF41", "\xFF", ",", "0"};
+        std::mt19937 rng(3);
+        for (const FoldLocale locale : {FoldLocale::Default, FoldLocale::Turkic}) {
+            FoldedHasher hasher(locale);
+            for (int round = 0; round < 20000; ++round) {
+                std::string a, b;
+                const int n = int(rng() % 20);
+                for (int i = 0; i < n; ++i) {
+                    const std::string &piece = alphabet[rng() % alphabet.size()];
+                    a += piece;
+                    // b is mostly a in other letter case, sometimes something else.
+                    b += rng() % 8 == 0 ? alphabet[rng() % alphabet.size()] : foldCase(piece, locale);
+                }
+                if (rng() % 2)
+                    std::swap(a, b);
+                const bool equal = foldCase(a, locale) == foldCase(b, locale);
+                QCOMPARE(hasher.equal(a, b), equal);
+                if (equal)
+                    QCOMPARE(hasher.hash(a), hasher.hash(b));
+            }
+        }
+    }
+
+    void hasherTellsTextsApart()
+    {
+        using namespace std::string_literals;
+        FoldedHasher hasher;
+        const std::vector<std::string> texts = {"",         "a",         "ab",        "abcdefgh",
+                                                "abcdefghi", "abcdefgh\0"s, "\0"s,       "b",
+                                                "\uFF41",    "a\u00ADb",   "x2",        "x\u00B2",
+                                                "strasse",   "straße",    "abcdefgHX", "abcdefgHj"};
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                QVERIFY(!hasher.equal(texts[i], texts[j]));
+                QVERIFY(hasher.hash(texts[i]) != hasher.hash(texts[j]));
+            }
+        QVERIFY(hasher.equal("ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq"));
+        QCOMPARE(hasher.hash("Gdańsk GDAŃSK"), hasher.hash("GDAŃSK gdańsk"));
     }
 };
 

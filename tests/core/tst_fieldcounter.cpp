@@ -1,6 +1,8 @@
 // The check counts fields without splitting; a count that disagrees with the splitter
-// would report good lines as bad or miss bad ones, so every case compares the two. The
-// filter reads one field through its span, which must give the splitter's value.
+// would report good lines as bad or miss bad ones, so every case compares the two. Join and
+// split copy fields as the raw bytes between the separators the counter finds, so every
+// case also checks that each such piece reads as the splitter's field. The filter reads one
+// field through its span, which must give the splitter's value.
 
 #include "document/fieldcounter.h"
 #include "document/newcsv.h"
@@ -34,6 +36,35 @@ QString spanMismatch(const FieldCounter &counter, const TNewCSV &splitter, std::
                 .arg(i)
                 .arg(alone.fieldText(0), splitter.fieldText(i));
     }
+    return QString();
+}
+
+// The raw piece of every field, found with separatorOffsets, split on its own, gives the
+// splitter's field; with a limit only that many separators are found. An empty text when
+// all is well, else what went wrong.
+QString piecesDisagree(const FieldCounter &counter, TNewCSV &splitter, std::string_view line)
+{
+    splitter.SetSourceString(line);
+    const std::vector<std::string_view> fields = splitter.fields();
+    std::vector<std::uint32_t> offsets;
+    counter.separatorOffsets(line, fields.size() + 5, offsets);
+    if (offsets.size() + 1 != fields.size())
+        return QStringLiteral("%1 separators for %2 fields").arg(offsets.size()).arg(fields.size());
+    TNewCSV piece;
+    piece.setSeparator(splitter.Separator());
+    piece.setDQ(splitter.DQ());
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::size_t end = i < offsets.size() ? offsets[i] : line.size();
+        piece.SetSourceString(line.substr(begin, end - begin));
+        if (piece.FieldCount() != 1 || piece.field(0) != fields[i])
+            return QStringLiteral("field %1 reads differently").arg(i);
+        begin = end + counter.separatorSize();
+    }
+    std::vector<std::uint32_t> first;
+    counter.separatorOffsets(line, 1, first);
+    if (first.size() != std::min<std::size_t>(1, offsets.size()) || (!first.empty() && first[0] != offsets[0]))
+        return QStringLiteral("the first separator alone is found elsewhere");
     return QString();
 }
 
@@ -115,6 +146,7 @@ void TestFieldCounter::agreesWithSplitter()
     const std::string_view text(line.constData(), std::size_t(line.size()));
     QCOMPARE(int(counter.count(text)), expected);
     QCOMPARE(spanMismatch(counter, splitter, text), QString());
+    QCOMPARE(piecesDisagree(counter, splitter, text), QString());
 }
 
 void TestFieldCounter::agreesOnRandomLines_data()
@@ -153,6 +185,9 @@ void TestFieldCounter::agreesOnRandomLines()
         const QString spans = spanMismatch(counter, splitter, line);
         if (!spans.isEmpty())
             QFAIL(qPrintable(spans + QStringLiteral(": ") + QString::fromStdString(line)));
+        const QString pieces = piecesDisagree(counter, splitter, line);
+        if (!pieces.isEmpty())
+            QFAIL(qPrintable(pieces + QStringLiteral(": ") + QString::fromStdString(line)));
     }
 }
 

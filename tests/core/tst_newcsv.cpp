@@ -2,6 +2,8 @@
 
 #include "../testsupport.h"
 
+#include <random>
+
 class TestNewCSV : public QObject
 {
     Q_OBJECT
@@ -59,6 +61,46 @@ private slots:
         QCOMPARE(s.FieldList(), fields);
         QCOMPARE(s.FieldCount(), fields.size());
         QCOMPARE(testsupport::text(s.SourceString()), line);
+    }
+
+    // A split limited to the leading fields gives exactly the full split's first fields.
+    void limitedSplit_data() { split_data(); }
+
+    void limitedSplit()
+    {
+        QFETCH(QString, separator);
+        QFETCH(QString, quote);
+        QFETCH(QString, line);
+        QFETCH(QStringList, fields);
+        TNewCSV s;
+        s.setSeparator(separator);
+        s.setDQ(quote);
+        for (int limit = 1; limit <= fields.size() + 1; ++limit) {
+            s.SetSourceString(line.toStdString(), limit);
+            QCOMPARE(s.FieldList(), fields.mid(0, limit));
+        }
+    }
+
+    void limitedSplitOfRandomLines()
+    {
+        const char pieces[] = {'a', 'b', ',', ',', '"', '"', ' ', ';'};
+        std::mt19937 rng(11);
+        TNewCSV full;
+        TNewCSV limited;
+        for (TNewCSV *s : {&full, &limited})
+            s->setDQ(QStringLiteral("\""));
+        for (int round = 0; round < 20000; ++round) {
+            std::string line;
+            const int n = int(rng() % 16);
+            for (int i = 0; i < n; ++i)
+                line += pieces[rng() % sizeof(pieces)];
+            full.SetSourceString(line);
+            const int limit = 1 + int(rng() % 5);
+            limited.SetSourceString(line, limit);
+            QCOMPARE(limited.FieldCount(), std::min(limit, full.FieldCount()));
+            for (int f = 0; f < limited.FieldCount(); ++f)
+                QCOMPARE(limited.field(f), full.field(f));
+        }
     }
 
     void fieldListIsReplacedBySplits()

@@ -294,8 +294,9 @@ void TestMainForm::pagesAndGroups()
     }
     QCOMPARE(names.size(), groups);
     // The 37 of the page texts, the four groups of column lists the texts do not name, and
-    // " Sort Order " on the "Sort" page.
-    QCOMPARE(groups, 37 + 4 + 1);
+    // the four of the "Create XML File" page (its text names none), " Sort Order " on the
+    // "Sort" page and "Save Duplicates".
+    QCOMPARE(groups, 37 + 4 + 4 + 2);
 }
 
 void TestMainForm::navigationTreeActivatesPages()

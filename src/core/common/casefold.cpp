@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -147,12 +148,187 @@ void foldAppend(std::string_view s, std::string &out, std::vector<std::size_t> *
         offsets->push_back(s.size());
 }
 
+// ---- hashing folded text eight bytes at a time ----
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr std::uint64_t kSeed = 0x9E3779B97F4A7C15ULL;
+constexpr std::uint64_t kMul = 0xA0761D6478BD642FULL;
+constexpr std::uint64_t kMulLength = 0xE7037ED1A0B428DBULL;
+
+inline std::uint64_t loadWord(const char *p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+inline std::uint64_t loadTail(const char *p, std::size_t n)
+{
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    return w;
+}
+
+// Multiplies into 128 bits and folds the halves: every input bit reaches every output bit.
+inline std::uint64_t mum(std::uint64_t a, std::uint64_t b)
+{
+    const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+    return std::uint64_t(r) ^ std::uint64_t(r >> 64);
+}
+
+// The ASCII capitals of a word of ASCII bytes in lower case. Each byte lies below 0x80, so
+// the additions never carry into the next byte.
+inline std::uint64_t lowerAsciiWord(std::uint64_t w)
+{
+    const std::uint64_t fromA = w + (0x80 - 'A') * kOnes;     // high bit: byte >= 'A'
+    const std::uint64_t pastZ = w + (0x80 - 'Z' - 1) * kOnes; // high bit: byte > 'Z'
+    return w | ((fromA & ~pastZ & kHighBits) >> 2);
+}
+
+inline bool hasByte(std::uint64_t w, unsigned char b)
+{
+    const std::uint64_t x = w ^ (kOnes * b);
+    return ((x - kOnes) & ~x & kHighBits) != 0;
+}
+
+// A word the ASCII fast path can fold: ASCII only, and for Turkic no capital I (it folds to
+// the two-byte dotless i).
+inline bool foldableWord(std::uint64_t w, bool turkic)
+{
+    return (w & kHighBits) == 0 && !(turkic && hasByte(w, 'I'));
+}
+
+// Hashes s word by word. With FoldAscii every word is folded first, and the hash gives up
+// (false) at the first word that is not plain ASCII.
+template <bool FoldAscii> bool hashWords(std::string_view s, bool turkic, std::uint64_t &out)
+{
+    const char *p = s.data();
+    std::size_t n = s.size();
+    std::uint64_t h = kSeed ^ (std::uint64_t(n) * kMulLength);
+    auto step = [&](std::uint64_t w) {
+        if constexpr (FoldAscii) {
+            if (!foldableWord(w, turkic))
+                return false;
+            w = lowerAsciiWord(w);
+        }
+        h = mum(h ^ w, kMul);
+        return true;
+    };
+    for (; n >= 8; p += 8, n -= 8)
+        if (!step(loadWord(p)))
+            return false;
+    if (n > 0 && !step(loadTail(p, n)))
+        return false;
+    out = mum(h, kMulLength);
+    return true;
+}
+
+// Folds s into out (replacing it). Runs of ASCII are folded eight bytes at a time; only
+// other characters are decoded one by one.
+void foldInto(std::string_view s, std::string &out, FoldLocale locale)
+{
+    const bool turkic = locale == FoldLocale::Turkic;
+    // A folded character is at most twice as long as the original (the Turkic I becomes the
+    // two-byte dotless i; two-byte letters may fold to three bytes).
+    out.resize(2 * s.size() + 8);
+    char *d = out.data();
+    const char *p = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            const std::uint64_t w = loadWord(p + i);
+            if (foldableWord(w, turkic)) {
+                const std::uint64_t folded = lowerAsciiWord(w);
+                std::memcpy(d, &folded, 8);
+                d += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const char c = p[i];
+        if (static_cast<unsigned char>(c) < 0x80 && !(turkic && c == 'I')) {
+            *d++ = asciiFold(c);
+            ++i;
+            continue;
+        }
+        const Decoded decoded = static_cast<unsigned char>(c) < 0x80 ? Decoded{char32_t(c), 1} : decodeAt(s, i);
+        if (decoded.len == 0) {
+            *d++ = c; // not UTF-8: kept as it is
+            ++i;
+            continue;
+        }
+        d += encodeTo(foldCodePoint(decoded.cp, locale), d);
+        i += decoded.len;
+    }
+    out.resize(std::size_t(d - out.data()));
+}
+
+// Equal folded forms of two ASCII texts of one length, decided word by word; nullopt when a
+// word is not plain ASCII and the texts have to be folded in full.
+std::optional<bool> equalAsciiFolded(std::string_view a, std::string_view b, bool turkic)
+{
+    std::size_t i = 0;
+    const std::size_t n = a.size();
+    auto step = [&](std::uint64_t x, std::uint64_t y) -> std::optional<bool> {
+        if (!foldableWord(x, turkic) || !foldableWord(y, turkic))
+            return std::nullopt;
+        return lowerAsciiWord(x) == lowerAsciiWord(y);
+    };
+    for (; i + 8 <= n; i += 8) {
+        const std::optional<bool> same = step(loadWord(a.data() + i), loadWord(b.data() + i));
+        // A difference within a plain ASCII prefix is a difference of the folded texts too.
+        if (!same || !*same)
+            return same;
+    }
+    if (i < n)
+        return step(loadTail(a.data() + i, n - i), loadTail(b.data() + i, n - i));
+    return true;
+}
+
 } // namespace
 
-FoldLocale foldLocaleFor(std::string_view localeName)
+FoldLocale foldLocaleForName(std::string_view name)
 {
-    const std::string_view language = localeName.substr(0, localeName.find_first_of("_-.@"));
-    return language == "tr" || language == "az" ? FoldLocale::Turkic : FoldLocale::Default;
+    if (name.size() < 2 || !(name.substr(0, 2) == "tr" || name.substr(0, 2) == "az"))
+        return FoldLocale::Default;
+    if (name.size() == 2)
+        return FoldLocale::Turkic;
+    const char next = name[2];
+    return (next == '_' || next == '.' || next == '-' || next == '@') ? FoldLocale::Turkic
+                                                                        : FoldLocale::Default;
+}
+
+FoldLocale foldLocaleFromEnvironment()
+{
+    for (const char *variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const char *value = std::getenv(variable);
+        if (value && *value)
+            return foldLocaleForName(value);
+    }
+    return FoldLocale::Default;
+}
+
+std::uint64_t FoldedHasher::hash(std::string_view utf8)
+{
+    const bool turkic = locale_ == FoldLocale::Turkic;
+    std::uint64_t h = 0;
+    if (hashWords<true>(utf8, turkic, h))
+        return h;
+    foldCaseInto(utf8, scratchA_, locale_);
+    hashWords<false>(scratchA_, turkic, h);
+    return h;
+}
+
+bool FoldedHasher::equal(std::string_view a, std::string_view b)
+{
+    if (a.size() == b.size())
+        if (const std::optional<bool> same = equalAsciiFolded(a, b, locale_ == FoldLocale::Turkic))
+            return *same;
+    foldCaseInto(a, scratchA_, locale_);
+    foldCaseInto(b, scratchB_, locale_);
+    return scratchA_ == scratchB_;
 }
 
 char32_t foldCodePoint(char32_t c, FoldLocale locale)
@@ -170,14 +346,7 @@ char32_t foldCodePoint(char32_t c, FoldLocale locale)
 
 void foldCaseInto(std::string_view utf8, std::string &out, FoldLocale locale)
 {
-    out.clear();
-    if (locale == FoldLocale::Default && isAscii(utf8)) {
-        out.resize(utf8.size());
-        std::transform(utf8.begin(), utf8.end(), out.begin(), asciiFold);
-        return;
-    }
-    out.reserve(utf8.size() + utf8.size() / 2);
-    foldAppend(utf8, out, nullptr, locale);
+    foldInto(utf8, out, locale);
 }
 
 std::string foldCase(std::string_view utf8, FoldLocale locale)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,34 @@ std::string foldCase(std::string_view utf8, FoldLocale locale = FoldLocale::Defa
 // The same into a buffer the caller reuses (cleared first), so a pass over many lines allocates
 // once.
 void foldCaseInto(std::string_view utf8, std::string &out, FoldLocale locale = FoldLocale::Default);
+
+// The fold rules of a locale by its name ("tr_TR", "az_AZ.UTF-8" fold Turkic; others, "C"
+// and empty, the default way).
+FoldLocale foldLocaleForName(std::string_view localeName);
+// The fold rules of the user's locale: LC_ALL, else LC_COLLATE, else LANG.
+FoldLocale foldLocaleFromEnvironment();
+
+// Hashes and compares texts by their folded form without building it where it can: ASCII
+// text is folded eight bytes at a time as it is hashed, and only other text is folded into
+// a scratch buffer first. Texts whose folded forms are equal hash equally. Hashing many
+// lines this way is what makes case-insensitive duplicate detection run at memory speed.
+// Not thread-safe: it keeps its scratch buffers.
+class FoldedHasher
+{
+public:
+    explicit FoldedHasher(FoldLocale locale = FoldLocale::Default) : locale_(locale) {}
+
+    FoldLocale locale() const { return locale_; }
+    // The hash of foldCase(utf8, locale).
+    std::uint64_t hash(std::string_view utf8);
+    // foldCase(a, locale) == foldCase(b, locale).
+    bool equal(std::string_view a, std::string_view b);
+
+private:
+    FoldLocale locale_;
+    std::string scratchA_;
+    std::string scratchB_;
+};
 
 // Finds a text in lines under a case rule and reports where, in the line's own bytes.
 // An empty needle is found nowhere. Not thread-safe: it keeps scratch buffers for speed.

@@ -5,11 +5,22 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 // Small text and file helpers shared across the engine.
 
 // Characters of code 32 and below count as blanks when values are trimmed.
 inline bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// s without its blanks at both ends.
+inline std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
 
 // The system's message for an errno value.
 inline QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,9 +21,35 @@ std::size_t FieldCounter::count(std::string_view line) const
 {
     if (!separatorUsable_)
         return 1;
+    constexpr std::size_t all = std::numeric_limits<std::size_t>::max();
     if (separator_.size() == 1 && (!quoteUsable_ || quote_.size() == 1))
-        return countBytes(line);
-    return countGeneral(line);
+        return scanBytes(line, nullptr, all) + 1;
+    return scanGeneral(line, nullptr, all) + 1;
+}
+
+void FieldCounter::separatorOffsets(std::string_view line, std::size_t limit,
+                                    std::vector<std::uint32_t> &offsets) const
+{
+    offsets.clear();
+    if (!separatorUsable_ || limit == 0)
+        return;
+    if (separator_.size() == 1 && (!quoteUsable_ || quote_.size() == 1))
+        scanBytes(line, &offsets, limit);
+    else
+        scanGeneral(line, &offsets, limit);
+}
+
+std::optional<FieldCounter::Span> FieldCounter::span(std::string_view line, std::size_t index) const
+{
+    // The separators before the field and the one after it; kept per thread, so reading a
+    // field of every line allocates nothing.
+    thread_local std::vector<std::uint32_t> offsets;
+    separatorOffsets(line, index + 1, offsets);
+    if (offsets.size() < index)
+        return std::nullopt;
+    const std::size_t begin = index == 0 ? 0 : offsets[index - 1] + separator_.size();
+    const std::size_t end = offsets.size() > index ? offsets[index] : line.size();
+    return Span{begin, end};
 }
 
 namespace {
@@ -34,14 +61,22 @@ struct QuoteState
     std::size_t size;
     char quote;
     bool inQuotes = false;
+    std::vector<std::uint32_t> *offsets; // where separators are recorded, when wanted
+    std::size_t limit;                    // stop counting after this many separators
     std::size_t skipBelow = 0; // the second quote of a doubled pair is no event of its own
     std::size_t separators = 0;
 
-    // True when the event was a separator that ends a field.
-    bool event(std::size_t pos)
+    bool done() const { return separators >= limit; }
+    void separatorAt(std::size_t pos)
     {
-        if (pos < skipBelow)
-            return false;
+        if (offsets)
+            offsets->push_back(std::uint32_t(pos));
+        ++separators;
+    }
+    void event(std::size_t pos)
+    {
+        if (pos < skipBelow || done())
+            return;
         if (data[pos] == quote) {
             // The quote test comes first, as in the splitter, so a separator equal to the
             // quote character acts as a quote.
@@ -49,26 +84,26 @@ struct QuoteState
                 skipBelow = pos + 2;
             else
                 inQuotes = !inQuotes;
-            return false;
+        } else if (!inQuotes) {
+            separatorAt(pos);
         }
-        if (inQuotes)
-            return false;
-        ++separators;
-        return true;
     }
 };
 
-// Runs the state machine over the separator and quote bytes of line, in order. visit(pos)
-// sees each of them and ends the scan by returning true. A 16-byte block without a quote,
-// met outside quotes, is first offered whole to skipBlock(separators), which may take it as
-// counted. Gives the position where visit ended the scan, or npos.
-template <class SkipBlock, class Visit>
-std::size_t scanBytes(std::string_view line, char sep, bool quoting, QuoteState &state,
-                      SkipBlock skipBlock, Visit visit)
+} // namespace
+
+std::size_t FieldCounter::scanBytes(std::string_view line, std::vector<std::uint32_t> *offsets,
+                                    std::size_t limit) const
 {
-    const char quote = state.quote;
-    const std::size_t size = line.size();
+    const char sep = separator_[0];
+    const bool quoting = quoteUsable_;
+    // Only separator and quote positions reach the state machine, so without a quote
+    // character any byte other than the separator stands in for it harmlessly.
+    const char quote = quoting ? quote_[0] : static_cast<char>(sep ^ 1);
+    QuoteState state{line.data(), line.size(), quote, false, offsets, limit};
     std::size_t pos = 0;
+    const std::size_t size = line.size();
+
 #if defined(__SSE2__)
     const __m128i sepv = _mm_set1_epi8(sep);
     const __m128i quotev = _mm_set1_epi8(quote);
@@ -77,38 +112,40 @@ std::size_t scanBytes(std::string_view line, char sep, bool quoting, QuoteState 
         const auto sepMask = std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(block, sepv)));
         const auto quoteMask =
             quoting ? std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quotev))) : 0u;
-        if (quoteMask == 0 && !state.inQuotes && skipBlock(std::size_t(std::popcount(sepMask))))
+        if (quoteMask == 0 && !state.inQuotes && !offsets &&
+            state.separators + std::size_t(std::popcount(sepMask)) < limit) {
+            state.separators += std::size_t(std::popcount(sepMask));
             continue;
-        for (std::uint32_t events = sepMask | quoteMask; events != 0; events &= events - 1) {
-            const std::size_t at = pos + std::size_t(std::countr_zero(events));
-            if (visit(at))
-                return at;
         }
+        for (std::uint32_t events = sepMask | quoteMask; events != 0; events &= events - 1)
+            state.event(pos + std::size_t(std::countr_zero(events)));
+        if (state.done())
+            return state.separators;
     }
 #endif
-    for (; pos < size; ++pos) {
+    for (; pos < size && !state.done(); ++pos) {
         const char c = line[pos];
-        if ((c == sep || (quoting && c == quote)) && visit(pos))
-            return pos;
+        if (c == sep || (quoting && c == quote))
+            state.event(pos);
     }
-    return std::string_view::npos;
+    return state.separators;
 }
 
 // Separator or quote of several UTF-8 bytes: compared as byte sequences, as the splitter
 // does. A lead byte never occurs inside a character, so matches start on boundaries.
-// onSeparator(pos) sees every separator outside quotes and ends the walk by returning true;
-// gives the position where it did, or npos.
-template <class OnSeparator>
-std::size_t walkGeneral(std::string_view line, std::string_view sep, std::string_view quote,
-                        OnSeparator onSeparator)
+std::size_t FieldCounter::scanGeneral(std::string_view line, std::vector<std::uint32_t> *offsets,
+                                      std::size_t limit) const
 {
+    const std::string_view sep = separator_;
+    const std::string_view quote = quoteUsable_ ? std::string_view(quote_) : std::string_view();
     auto at = [&](std::size_t p, std::string_view what) {
         return !what.empty() && line.size() - p >= what.size() &&
                std::memcmp(line.data() + p, what.data(), what.size()) == 0;
     };
     bool inQuotes = false;
+    std::size_t separators = 0;
     std::size_t p = 0;
-    while (p < line.size()) {
+    while (p < line.size() && separators < limit) {
         if (at(p, quote)) {
             if (inQuotes && at(p + quote.size(), quote)) {
                 p += 2 * quote.size();
@@ -117,105 +154,13 @@ std::size_t walkGeneral(std::string_view line, std::string_view sep, std::string
             inQuotes = !inQuotes;
             p += quote.size();
         } else if (!inQuotes && at(p, sep)) {
-            if (onSeparator(p))
-                return p;
+            if (offsets)
+                offsets->push_back(std::uint32_t(p));
+            ++separators;
             p += sep.size();
         } else {
             ++p;
         }
     }
-    return std::string_view::npos;
-}
-
-} // namespace
-
-FieldCounter::ByteState FieldCounter::byteState() const
-{
-    const char sep = separator_[0];
-    // Only separator and quote positions reach the state machine, so without a quote
-    // character any byte other than the separator stands in for it harmlessly.
-    return {sep, quoteUsable_, quoteUsable_ ? quote_[0] : static_cast<char>(sep ^ 1)};
-}
-
-std::size_t FieldCounter::countBytes(std::string_view line) const
-{
-    const ByteState start = byteState();
-    QuoteState state{line.data(), line.size(), start.quote};
-    scanBytes(
-        line, start.sep, start.quoting, state,
-        [&](std::size_t separators) {
-            state.separators += separators;
-            return true;
-        },
-        [&](std::size_t pos) {
-            state.event(pos);
-            return false;
-        });
-    return state.separators + 1;
-}
-
-std::optional<FieldCounter::Span> FieldCounter::span(std::string_view line, std::size_t index) const
-{
-    if (!separatorUsable_)
-        return index == 0 ? std::optional<Span>(Span{0, line.size()}) : std::nullopt;
-    if (separator_.size() == 1 && (!quoteUsable_ || quote_.size() == 1))
-        return spanBytes(line, index);
-    return spanGeneral(line, index);
-}
-
-std::optional<FieldCounter::Span> FieldCounter::spanBytes(std::string_view line, std::size_t index) const
-{
-    const ByteState start = byteState();
-    QuoteState state{line.data(), line.size(), start.quote};
-    std::size_t begin = 0; // just after the separator that ends the field before
-    const std::size_t end = scanBytes(
-        line, start.sep, start.quoting, state,
-        [&](std::size_t separators) {
-            // Skipped only when the block lies wholly before the field.
-            if (state.separators + separators >= index)
-                return false;
-            state.separators += separators;
-            return true;
-        },
-        [&](std::size_t pos) {
-            if (!state.event(pos))
-                return false;
-            if (state.separators == index)
-                begin = pos + 1;
-            return state.separators == index + 1;
-        });
-    if (end != std::string_view::npos)
-        return Span{begin, end};
-    if (state.separators == index)
-        return Span{begin, line.size()};
-    return std::nullopt;
-}
-
-std::optional<FieldCounter::Span> FieldCounter::spanGeneral(std::string_view line, std::size_t index) const
-{
-    std::size_t separators = 0;
-    std::size_t begin = 0;
-    const std::size_t end = walkGeneral(line, separator_, generalQuote(), [&](std::size_t pos) {
-        if (separators == index)
-            return true;
-        ++separators;
-        if (separators == index)
-            begin = pos + separator_.size();
-        return false;
-    });
-    if (end != std::string_view::npos)
-        return Span{begin, end};
-    if (separators == index)
-        return Span{begin, line.size()};
-    return std::nullopt;
-}
-
-std::size_t FieldCounter::countGeneral(std::string_view line) const
-{
-    std::size_t separators = 0;
-    walkGeneral(line, separator_, generalQuote(), [&](std::size_t) {
-        ++separators;
-        return false;
-    });
-    return separators + 1;
+    return separators;
 }

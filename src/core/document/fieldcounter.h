@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Counts the fields of a line the way TNewCSV splits it, without building the values.
 // Checking a file only needs the count of every line, and most lines are fine, so the
@@ -19,6 +21,16 @@ public:
 
     std::size_t count(std::string_view line) const;
 
+    // Where the first fields of a line end: the byte offsets of the separators that end
+    // fields, in order, until limit of them are found (a line with fewer has all of its own
+    // in offsets). Field i spans from the end of separator i-1 (or the line's start) to
+    // separator i (or the line's end), quotes included: its raw text, which the splitter
+    // reads as that field's value. Operations that change a few fields copy the others as
+    // these raw bytes.
+    void separatorOffsets(std::string_view line, std::size_t limit,
+                          std::vector<std::uint32_t> &offsets) const;
+    std::size_t separatorSize() const { return separator_.size(); }
+
     // Where field `index` lies in line, quotes included: [begin, end) in bytes. Nullopt when
     // the line has no such field. The scan stops at the field's end, so reading one field of
     // a long line costs only the way to it. Splitting the span alone gives one field, the
@@ -31,20 +43,12 @@ public:
     std::optional<Span> span(std::string_view line, std::size_t index) const;
 
 private:
-    std::size_t countBytes(std::string_view line) const;
-    std::size_t countGeneral(std::string_view line) const;
-    std::optional<Span> spanBytes(std::string_view line, std::size_t index) const;
-    // One-byte separator and quote for the byte scans.
-    struct ByteState
-    {
-        char sep;
-        bool quoting;
-        char quote;
-    };
-    ByteState byteState() const;
-    // The quote the multi-byte walk looks for; empty when there is none.
-    std::string_view generalQuote() const { return quoteUsable_ ? std::string_view(quote_) : std::string_view(); }
-    std::optional<Span> spanGeneral(std::string_view line, std::size_t index) const;
+    // Both return the number of separators outside quotes, up to limit; with offsets, each
+    // one's position is recorded there.
+    std::size_t scanBytes(std::string_view line, std::vector<std::uint32_t> *offsets,
+                          std::size_t limit) const;
+    std::size_t scanGeneral(std::string_view line, std::vector<std::uint32_t> *offsets,
+                            std::size_t limit) const;
 
     std::string separator_;
     std::string quote_;

@@ -116,6 +116,12 @@ public:
         size_ = n;
     }
     void clear() { size_ = 0; }
+    // Hands the memory over (to a line store that keeps the values where they are).
+    HugeMemory takeMemory()
+    {
+        size_ = 0;
+        return std::move(mem_);
+    }
     void releaseMemory()
     {
         mem_.release();

@@ -1,5 +1,6 @@
 #include "newcsv.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool isSingleCharacter(std::string_view text)
@@ -37,20 +38,21 @@ void TNewCSV::setDQUtf8(std::string_view quote)
     quoteUsable_ = isSingleCharacter(quote_);
 }
 
-void TNewCSV::SetSourceString(std::string_view line)
+void TNewCSV::SetSourceString(std::string_view line, int fieldLimit)
 {
     source_.assign(line);
     buffer_.clear();
     ends_.clear();
     buffer_.reserve(line.size());
+    const std::size_t limit = std::size_t(std::max(fieldLimit, 1));
     if (separatorUsable_ && separator_.size() == 1 && (!quoteUsable_ || quote_.size() == 1))
-        splitPlain(source_);
+        splitPlain(source_, limit);
     else
-        splitGeneral(source_);
+        splitGeneral(source_, limit);
 }
 
 // Separator and quote are single bytes: the common case, done span by span.
-void TNewCSV::splitPlain(std::string_view line)
+void TNewCSV::splitPlain(std::string_view line, std::size_t limit)
 {
     const char sep = separator_[0];
     const bool quoting = quoteUsable_;
@@ -58,18 +60,27 @@ void TNewCSV::splitPlain(std::string_view line)
     const char *p = line.data();
     const char *const end = p + line.size();
 
-    if (!quoting || std::memchr(p, quote, line.size()) == nullptr) {
-        for (;;) {
-            const void *hit = std::memchr(p, sep, std::size_t(end - p));
-            const char *stop = hit ? static_cast<const char *>(hit) : end;
-            buffer_.append(p, std::size_t(stop - p));
-            endField();
-            if (!hit)
-                return;
-            p = stop + 1;
-        }
+    // The fields before the first quote hold no quotes: they are cut at each separator.
+    const char *firstQuote =
+        quoting ? static_cast<const char *>(std::memchr(p, quote, line.size())) : nullptr;
+    const char *const plainEnd = firstQuote ? firstQuote : end;
+    for (;;) {
+        const void *hit = std::memchr(p, sep, std::size_t(plainEnd - p));
+        if (!hit)
+            break;
+        const char *stop = static_cast<const char *>(hit);
+        buffer_.append(p, std::size_t(stop - p));
+        if (endField(limit))
+            return;
+        p = stop + 1;
+    }
+    if (!firstQuote) {
+        buffer_.append(p, std::size_t(end - p));
+        endField(limit);
+        return;
     }
 
+    // From the field that holds the first quote on, quotes are followed character by character.
     bool inQuotes = false;
     while (p < end) {
         const char c = *p;
@@ -82,7 +93,8 @@ void TNewCSV::splitPlain(std::string_view line)
             inQuotes = !inQuotes;
             ++p;
         } else if (c == sep && !inQuotes) {
-            endField();
+            if (endField(limit))
+                return;
             ++p;
         } else {
             // Copy the run of ordinary characters up to the next quote or separator.
@@ -93,12 +105,12 @@ void TNewCSV::splitPlain(std::string_view line)
             p = run;
         }
     }
-    endField();
+    endField(limit);
 }
 
 // Any one-character separator and quote: compare them as byte sequences. UTF-8 lead bytes
 // never occur inside a character, so a match always starts on a character boundary.
-void TNewCSV::splitGeneral(std::string_view line)
+void TNewCSV::splitGeneral(std::string_view line, std::size_t limit)
 {
     const std::string_view sep = separatorUsable_ ? std::string_view(separator_) : std::string_view();
     const std::string_view quote = quoteUsable_ ? std::string_view(quote_) : std::string_view();
@@ -118,14 +130,15 @@ void TNewCSV::splitGeneral(std::string_view line)
             inQuotes = !inQuotes;
             p += quote.size();
         } else if (!inQuotes && at(p, sep)) {
-            endField();
+            if (endField(limit))
+                return;
             p += sep.size();
         } else {
             buffer_.push_back(line[p]);
             ++p;
         }
     }
-    endField();
+    endField(limit);
 }
 
 QStringList TNewCSV::FieldList() const

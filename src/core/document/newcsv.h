@@ -31,7 +31,11 @@ public:
     std::string_view dqUtf8() const { return quote_; }
 
     // Splits line with the current separator and quote character.
-    void SetSourceString(std::string_view line);
+    void SetSourceString(std::string_view line) { SetSourceString(line, kAllFields); }
+    // Splits line only as far as its first fieldLimit fields: FieldCount() is then at most
+    // fieldLimit, and those fields are what the full split gives. For operations that read
+    // a few leading columns of every line.
+    void SetSourceString(std::string_view line, int fieldLimit);
     void SetSourceString(const QString &line)
     {
         const std::string utf8 = line.toStdString();
@@ -65,9 +69,16 @@ public:
     QString GetItemAt(const QString &separator, const QString &source, int pos);
 
 private:
-    void splitPlain(std::string_view line);
-    void splitGeneral(std::string_view line);
-    void endField() { ends_.push_back(std::uint32_t(buffer_.size())); }
+    static constexpr int kAllFields = 0x7FFFFFFF;
+
+    void splitPlain(std::string_view line, std::size_t limit);
+    void splitGeneral(std::string_view line, std::size_t limit);
+    // Ends the field being built; true once limit fields are done.
+    bool endField(std::size_t limit)
+    {
+        ends_.push_back(std::uint32_t(buffer_.size()));
+        return ends_.size() >= limit;
+    }
 
     std::string separator_;
     std::string quote_;

@@ -9,15 +9,6 @@
 
 namespace {
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 // The first character of s is a decimal digit of any script (Unicode category Nd).
 bool startsWithDigit(std::string_view s)
 {
@@ -87,7 +78,7 @@ QString QuoteField(const QString &text, const QString &q)
 void appendField(std::string &out, std::string_view value, std::string_view separator,
                  const WriteOptions &options)
 {
-    const std::string_view t = options.trim ? trimmed(value) : value;
+    const std::string_view t = options.trim ? trimBlanks(value) : value;
     if (options.dq) {
         if (value.empty()) {
             if (options.dqEmptyCells)
@@ -151,4 +142,17 @@ int appendFields(std::string &out, const TNewCSV &splitter, int count, std::stri
         appendField(out, splitter.field(f), separator, options);
     }
     return kept;
+}
+
+int appendFieldRange(std::string &out, const TNewCSV &splitter, int first, int count,
+                     std::string_view separator, const WriteOptions &options)
+{
+    const int have = std::clamp(splitter.FieldCount() - first, 0, count);
+    for (int f = 0; f < count; ++f) {
+        if (f > 0)
+            out.append(separator);
+        if (f < have)
+            appendField(out, splitter.field(first + f), separator, options);
+    }
+    return have;
 }

@@ -41,3 +41,8 @@ std::string rebuildLine(std::span<const std::string_view> values, std::string_vi
 // the writer, joined by separator; returns how many it wrote.
 int appendFields(std::string &out, const TNewCSV &splitter, int count, std::string_view separator,
                  const WriteOptions &options);
+// Appends exactly count fields of the split line, from field first on, joined by separator:
+// the ones the line has through the writer, the ones it lacks as bare separators (empty
+// fields). Returns how many of them the line has.
+int appendFieldRange(std::string &out, const TNewCSV &splitter, int first, int count,
+                     std::string_view separator, const WriteOptions &options);

@@ -136,3 +136,45 @@ bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStor
         return fail();
     return true;
 }
+
+bool LineFileWriter::open(const QString &path, bool withMark)
+{
+    buffer_.clear();
+    buffer_.reserve(kFlushAt + 64 * 1024);
+    if (!file_.open(path))
+        return false;
+    if (withMark)
+        buffer_.append(byteOrderMark(encoding_));
+    return true;
+}
+
+bool LineFileWriter::add(std::string_view line)
+{
+    encodeText(line, encoding_, ansi_, buffer_);
+    encodeText("\r\n", encoding_, ansi_, buffer_);
+    return flushWhenFull();
+}
+
+bool LineFileWriter::add(const LineStore &lines)
+{
+    for (std::size_t i = 0, n = lines.size(); i < n; ++i)
+        if (!add(lines.line(i)))
+            return false;
+    return true;
+}
+
+bool LineFileWriter::flushWhenFull()
+{
+    if (buffer_.size() < kFlushAt)
+        return true;
+    const bool ok = file_.write(buffer_);
+    buffer_.clear();
+    return ok;
+}
+
+bool LineFileWriter::commit()
+{
+    const bool ok = file_.write(buffer_);
+    buffer_.clear();
+    return ok && file_.commit();
+}

@@ -2,6 +2,7 @@
 
 #include "encoding.h"
 #include "linestore.h"
+#include "safefile.h"
 
 #include <QString>
 
@@ -22,3 +23,28 @@ inline bool WriteLinesEncoded(const QString &path, const LineStore &lines, TextE
 {
     return WriteLinesEncoded(path, {&lines}, encoding, withMark, ansi, error);
 }
+
+// The same file format written a line at a time, for writers that make their lines one by
+// one and need not hold them all: the mark at open, each line followed by CR LF, the text
+// going out in large pieces, and the target replaced only at commit(). Dropped without
+// commit() (a Stop, a failure elsewhere), it leaves the target as it was.
+class LineFileWriter
+{
+public:
+    LineFileWriter(TextEncoding encoding, const CodePage &ansi) : encoding_(encoding), ansi_(ansi) {}
+
+    bool open(const QString &path, bool withMark);
+    bool add(std::string_view line);
+    bool add(const LineStore &lines);
+    bool commit();
+    // The system's reason of the first failure.
+    QString error() const { return file_.error(); }
+
+private:
+    bool flushWhenFull();
+
+    TextEncoding encoding_;
+    const CodePage &ansi_;
+    SafeFile file_;
+    std::string buffer_;
+};

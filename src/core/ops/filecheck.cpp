@@ -19,9 +19,7 @@ void rebuildToCount(std::string &out, const TNewCSV &splitter, std::size_t expec
                     std::string_view separator, const WriteOptions &options)
 {
     out.clear();
-    const int kept = appendFields(out, splitter, int(expected), separator, options);
-    for (std::size_t f = std::size_t(kept); f < expected; ++f)
-        out.append(separator);
+    appendFieldRange(out, splitter, 0, int(expected), separator, options);
 }
 
 } // namespace

@@ -37,7 +37,6 @@
 namespace {
 
 // The open and save dialogs of the document remember their last use under this tag.
-const QString kDialogTag = QStringLiteral("new");
 constexpr int kMaxStartRow = 1000;
 
 // The extensions a dropped file may have: CSV and text files and the program's backups.
@@ -292,10 +291,11 @@ QString FileOperations::programTitle() const
     return form_.windowIconText();
 }
 
-FileDialogRequest FileOperations::dialogRequest(FileDialogMemory::Kind kind, const QString &title) const
+FileDialogRequest FileOperations::dialogRequest(FileDialogMemory::Kind kind, const QString &title,
+                                                const QString &tag) const
 {
     const FileDialogMemory::Entry memory = FileDialogMemory::read(
-        form_.settingsLocation().iniFileName(), kind, kDialogTag, form_.programFolder());
+        form_.settingsLocation().iniFileName(), kind, tag, form_.programFolder());
     FileDialogRequest request;
     request.title = title;
     request.filter = form_.settings().stringValue(Key::cDialFilter);
@@ -306,10 +306,31 @@ FileDialogRequest FileOperations::dialogRequest(FileDialogMemory::Kind kind, con
     return request;
 }
 
-void FileOperations::rememberDialog(FileDialogMemory::Kind kind, const FileDialogResult &chosen) const
+FileDialogRequest FileOperations::saveDialogRequest(const QString &title, const QString &tag) const
 {
-    FileDialogMemory::write(form_.settingsLocation().iniFileName(), kind, kDialogTag, chosen.path,
+    FileDialogRequest request = dialogRequest(FileDialogMemory::Kind::Save, title, tag);
+    QString extension = form_.settings().stringValue(Key::cRunExtension);
+    if (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    request.defaultSuffix = extension;
+    request.overwritePrompt = true;
+    return request;
+}
+
+void FileOperations::rememberDialog(FileDialogMemory::Kind kind, const FileDialogResult &chosen,
+                                    const QString &tag) const
+{
+    FileDialogMemory::write(form_.settingsLocation().iniFileName(), kind, tag, chosen.path,
                             chosen.filterIndex);
+}
+
+void FileOperations::openFileAsDocument(const QString &fileName)
+{
+    if (operationRunning() || !SaveChanges())
+        return;
+    emit storeColumnWidths();
+    emit forgetCopiedRecords();
+    openChosenFile(fileName);
 }
 
 void FileOperations::BtnOpenFileClick()

@@ -132,6 +132,22 @@ public:
     // "maxfiles" changed (options dialog).
     void applyMaxFiles();
 
+    // ---- file dialogs ----
+    // An open or save dialog as it was left last time: folder, name and filter index
+    // (section "Files", under tag: "new" for the document's own dialogs), the filter and the
+    // view of the options.
+    FileDialogRequest dialogRequest(FileDialogMemory::Kind kind, const QString &title,
+                                    const QString &tag = QStringLiteral("new")) const;
+    // A save dialog for a CSV file: as dialogRequest, with the default extension of the
+    // options, asking before it replaces a file.
+    FileDialogRequest saveDialogRequest(const QString &title, const QString &tag) const;
+    void rememberDialog(FileDialogMemory::Kind kind, const FileDialogResult &chosen,
+                        const QString &tag = QStringLiteral("new")) const;
+    // Opens fileName as the document the way a file chosen in the open dialog is opened:
+    // changes offered for saving first, on top of the recent files, loaded. Nothing happens
+    // while an operation runs or when the user chose to save and the save did not happen.
+    void openFileAsDocument(const QString &fileName);
+
     // The title the task bar shows for the program ("TabvoU", or with the file's name).
     // It is kept as the window's icon text.
     QString programTitle() const;
@@ -156,10 +172,6 @@ private:
     void buildRecentLists();
     Document &document() const;
     UiPrompter &prompter() const;
-    // The open or save dialog of the document as it was left last time: folder, name and
-    // filter index (section "Files", tag "new"), the filter and the view of the options.
-    FileDialogRequest dialogRequest(FileDialogMemory::Kind kind, const QString &title) const;
-    void rememberDialog(FileDialogMemory::Kind kind, const FileDialogResult &chosen) const;
     bool operationRunning() const;
     bool acceptsDrops() const;
     // Opens a chosen file the way the open dialog, a dropped file and the command line do

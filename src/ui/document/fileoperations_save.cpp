@@ -55,14 +55,8 @@ void FileOperations::savefileasClick()
 
 std::optional<FileDialogResult> FileOperations::askSaveFileName()
 {
-    FileDialogRequest request =
-        dialogRequest(FileDialogMemory::Kind::Save, QStringLiteral("save CSV file as ..."));
-    QString extension = form_.settings().stringValue(Key::cRunExtension);
-    if (extension.startsWith(QLatin1Char('.')))
-        extension.remove(0, 1);
-    request.defaultSuffix = extension;
-    request.overwritePrompt = true;
-    std::optional<FileDialogResult> chosen = prompter().saveFile(request);
+    std::optional<FileDialogResult> chosen =
+        prompter().saveFile(saveDialogRequest(QStringLiteral("save CSV file as ..."), QStringLiteral("new")));
     if (!chosen || chosen->path.isEmpty())
         return std::nullopt;
     return chosen;

@@ -263,9 +263,13 @@ QList<int> GridController::columnWidths() const
 
 void GridController::PopulateListView(const QString &fileName, std::string_view line)
 {
-    host_.clearCounter();
     document_.setSeparator(host_.chosenSeparator());
+    buildColumns(fileName, line);
+}
 
+void GridController::buildColumns(const QString &fileName, std::string_view line)
+{
+    host_.clearCounter();
     view_->hide();
     model_->clearColumns();
     TNewCSV splitter;
@@ -313,8 +317,10 @@ void GridController::refreshRows()
 void GridController::rebuildFromDocument()
 {
     const bool changed = document_.ldbChanged();
+    // The lines are held with the document's separator, whatever the separator controls
+    // show for the next save, so the grid splits them with it.
     if (document_.lineCount() > 0)
-        PopulateListView(document_.fileName(), document_.lines().front());
+        buildColumns(document_.fileName(), document_.lines().front());
     else
         clearGrid();
     document_.setChanged(changed);

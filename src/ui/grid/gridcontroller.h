@@ -81,8 +81,9 @@ public:
     void clearGrid();
     // After a change that keeps the columns: the rows follow the lines and repaint.
     void refreshRows();
-    // After the lines were put back from the undo snapshot: the grid is built again from
-    // the first line, and the document keeps the changed flag the restore gave it.
+    // After the lines were put back from the undo snapshot, or an operation changed the
+    // columns: the grid is built again from the first line with the document's separator,
+    // and the document keeps its changed flag.
     void rebuildFromDocument();
     // The work mode changed: the background is "BGColor" again, and the rows get their
     // texts (browsing) or stay blank (anything else).
@@ -162,6 +163,8 @@ private:
     // What both header clicks do: the sort direction, the column sort when the clicked
     // button is the one that sorts, the preselection in the lists.
     void headerClick(int position, bool right);
+    // PopulateListView's work once the document's separator is set.
+    void buildColumns(const QString &fileName, std::string_view line);
     // Where the captions come from, as the start-row boxes and the name box say now.
     CaptionOptions captionOptions() const;
     QStringList currentCaptions() const;

@@ -5,12 +5,16 @@
 #include "qtprompter.h"
 #include "toolpages.h"
 
+#include "columns/joinsplitpage.h"
 #include "document/checkoperations.h"
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
+#include "files/xmlexportpage.h"
+#include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
 #include "filter/filteroperations.h"
 #include "filter/searchoperations.h"
+#include "files/filetransforms.h"
 #include "grid/gridcontroller.h"
 #include "windows/errorform.h"
 
@@ -166,9 +170,13 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     // The text window exists before anything can report to the error list.
     createTextWindow();
     checks_ = std::make_unique<CheckOperations>(*this);
+    joinSplit_ = std::make_unique<JoinSplitPage>(*this);
+    xmlExport_ = std::make_unique<XmlExportPage>(*this);
+    duplicates_ = new DuplicateOperations(*this);
     sorts_ = std::make_unique<SortOperations>(*this);
     filter_ = std::make_unique<FilterOperations>(*this);
     search_ = std::make_unique<SearchOperations>(*this);
+    fileTransforms_ = std::make_unique<FileTransforms>(*this);
 
     FormCreate();
     loadTextWindowPlacement();

@@ -5,6 +5,7 @@
 #include "windowoperation.h"
 
 #include "common/errorlist.h"
+#include "common/version.h"
 #include "document/document.h"
 #include "document/newcsv.h"
 #include "settings/appsettings.h"
@@ -18,7 +19,11 @@
 #include <string_view>
 
 class FileOperations;
+class FileTransforms;
 class CheckOperations;
+class JoinSplitPage;
+class XmlExportPage;
+class DuplicateOperations;
 class SortOperations;
 class FilterOperations;
 class SearchOperations;
@@ -66,8 +71,8 @@ public:
     explicit TMainForm(const MainFormStartup &startup, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    static QString versionText() { return QStringLiteral("3.0.0 rc4"); }
-    static QString startCaption() { return QStringLiteral("TabvoU 3.0.0 rc4"); }
+    static QString versionText() { return programVersion(); }
+    static QString startCaption() { return programNameAndVersion(); }
 
     Document &document() { return document_; }
     // The splitter shared by the grid's row fetches and most operations (quote: double quote).
@@ -174,10 +179,18 @@ public:
     void selectRow(int row);
     // "Check CSV File" and "Repair CSV File" with the report of the last check.
     CheckOperations &checks() { return *checks_; }
+    // "Remove Duplicates" with its file of duplicates, and "Remove Blank Lines".
+    DuplicateOperations &duplicates() { return *duplicates_; }
     // The column sort, "Global Sort" and "Sort CSV file".
     SortOperations &sorts() { return *sorts_; }
+    // Append, merge and the two splits.
+    FileTransforms &fileTransforms() { return *fileTransforms_; }
     // Closing the document forgets the last check report.
     void forgetLastCheckReport();
+    // The "Join and Split" page's join and split groups.
+    JoinSplitPage &joinSplit() { return *joinSplit_; }
+    // The "Create XML File" page.
+    XmlExportPage &xmlExport() { return *xmlExport_; }
     // Asks to save unsaved changes ("Save changes?", FileOperations::SaveChanges) before an
     // operation that needs the file saved (the repair). Call it in Browse mode. False when
     // the user chose to save and the save did not happen.
@@ -295,6 +308,10 @@ signals:
     void documentRestored();
     // The columns may have changed: the column lists are refilled.
     void columnListsChanged();
+    // The settings were read at start-up: the pages take their values from settings().
+    void settingsLoaded();
+    // The settings are about to be written at exit: the pages put their values back.
+    void settingsSaving();
 
 protected:
     bool event(QEvent *event) override;
@@ -363,9 +380,13 @@ private:
 
     std::unique_ptr<TError_Form> textForm_;
     std::unique_ptr<CheckOperations> checks_;
+    std::unique_ptr<JoinSplitPage> joinSplit_;
+    std::unique_ptr<XmlExportPage> xmlExport_;
+    DuplicateOperations *duplicates_ = nullptr;
     std::unique_ptr<SortOperations> sorts_;
     std::unique_ptr<FilterOperations> filter_;
     std::unique_ptr<SearchOperations> search_;
+    std::unique_ptr<FileTransforms> fileTransforms_;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };

@@ -6,9 +6,11 @@
 #include "uiprompter.h"
 
 #include "document/fileoperations.h"
+#include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
 #include "filter/filteroperations.h"
 #include "filter/searchoperations.h"
+#include "files/filetransforms.h"
 #include "settings/tinifile.h"
 
 #include <QAction>
@@ -85,9 +87,12 @@ void TMainForm::LoadProperties()
     PageControl2->setCurrentIndex(
         std::clamp(settings_.intValue(Key::pcact2), 0, PageControl2->count() - 1));
     gridHost_->loadSettings();
+    emit settingsLoaded();
+    duplicates_->loadSettings();
     sorts_->LoadProperties();
     filter_->loadSettings();
     search_->loadSettings();
+    fileTransforms_->LoadProperties();
 
     const TIniFile file(ini);
     const QByteArray layout =
@@ -125,10 +130,13 @@ void TMainForm::SaveProperties()
                        PageControl2->isTabVisible(PageControl2->indexOf(tsClipboard)));
     settings_.setValue(Key::pcact2, PageControl2->currentIndex());
     fileOperations_->SaveProperties();
+    fileTransforms_->SaveProperties();
 
     gridHost_->saveSettings();
     filter_->saveSettings();
     search_->saveSettings();
+    emit settingsSaving();
+    duplicates_->saveSettings();
 
     const QString ini = location_->iniFileName();
     settings_.save(ini);

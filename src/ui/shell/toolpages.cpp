@@ -3,6 +3,7 @@
 #include "document/newcsv.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -120,6 +121,19 @@ QGroupBox *ToolPage::group(const QString &captionOrName) const
         if (box->title() == captionOrName || box->objectName() == captionOrName)
             return box;
     return nullptr;
+}
+
+QMenu *toolPagesMenu(QTabWidget *pageControl)
+{
+    const QString name = QStringLiteral("ToolPagesMenu");
+    if (auto *menu = pageControl->findChild<QMenu *>(name, Qt::FindDirectChildrenOnly))
+        return menu;
+    auto *menu = new QMenu(pageControl);
+    menu->setObjectName(name);
+    pageControl->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(pageControl, &QWidget::customContextMenuRequested, menu,
+                     [pageControl, menu](const QPoint &pos) { menu->popup(pageControl->mapToGlobal(pos)); });
+    return menu;
 }
 
 QList<ToolPage *> buildToolPages(QTabWidget *pageControl)

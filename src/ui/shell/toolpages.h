@@ -7,6 +7,7 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QMenu;
 class QTabWidget;
 
 // The fourteen tool pages below the grid, in tab order.
@@ -77,6 +78,16 @@ private:
 // The layout of a page group: the one it has, or a new vertical one. Several parts put
 // controls into the same group, so none of them may assume it is the first.
 QBoxLayout *groupLayout(QGroupBox *group);
+
+// Gives widget its object name, which tests and the settings find it by, and returns it.
+template <class W> W *named(W *widget, const char *objectName)
+{
+    widget->setObjectName(QLatin1String(objectName));
+    return widget;
+}
+// The context menu of the tool pages (a right click on a page where no control has a menu of
+// its own), made at its first use; each part puts its commands into it.
+QMenu *toolPagesMenu(QTabWidget *pageControl);
 
 // Builds the fourteen pages into pageControl, each tab captioned with its page's caption.
 QList<ToolPage *> buildToolPages(QTabWidget *pageControl);

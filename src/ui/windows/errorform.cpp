@@ -1,5 +1,8 @@
 #include "errorform.h"
 
+#include "document/linestore.h"
+
+#include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QCloseEvent>
@@ -93,10 +96,42 @@ void TError_Form::setLines(const QStringList &lines)
             text += '\n';
         text += lines[i].toUtf8();
     }
+    setText(text);
+}
+
+void TError_Form::setLines(const LineStore &lines)
+{
+    QByteArray text;
+    text.reserve(qsizetype(lines.textBytes() + lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        const std::string_view line = lines.line(i);
+        text.append(line.data(), qsizetype(line.size()));
+    }
+    setText(text);
+}
+
+void TError_Form::setText(const QByteArray &utf8)
+{
     editor_->SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 0UL);
-    editor_->SendScintilla(QsciScintilla::SCI_SETTEXT, text.constData());
+    editor_->SendScintilla(QsciScintilla::SCI_SETTEXT, utf8.constData());
     editor_->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
     editor_->SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 1UL);
+}
+
+void TError_Form::useXmlHighlighting()
+{
+    if (xmlLexer_)
+        return;
+    xmlLexer_ = new QsciLexerXML(editor_);
+    xmlLexer_->setDefaultFont(editor_->font());
+    editor_->setLexer(xmlLexer_);
+}
+
+void TError_Form::setFileLabel(const QString &path)
+{
+    fileLabel_->setText(path);
 }
 
 void TError_Form::applyPlacement(const Placement &placement)

@@ -7,7 +7,9 @@
 
 #include <functional>
 
+class LineStore;
 class QLabel;
+class QsciLexerXML;
 class QsciScintilla;
 
 // The text window: a plain-text editor beside the main window, created at start-up and kept
@@ -51,6 +53,16 @@ public:
     QStringList lines() const;
     // Replaces the editor's content.
     void setLines(const QStringList &lines);
+    // The same with lines of a line store (records removed from the document), taken as
+    // they are stored, without a copy in UTF-16.
+    void setLines(const LineStore &lines);
+    // Replaces the editor's content with UTF-8 text, without an undo record of it.
+    void setText(const QByteArray &utf8);
+    // XML highlighting instead of the plain one, kept for the rest of the run.
+    void useXmlHighlighting();
+    bool xmlHighlighting() const { return xmlLexer_ != nullptr; }
+    // The path shown in the status bar.
+    void setFileLabel(const QString &path);
 
     void applyPlacement(const Placement &placement);
     Placement placement() const;
@@ -80,6 +92,7 @@ private:
     QsciScintilla *editor_;
     QLabel *modeLabel_;
     QLabel *fileLabel_;
+    QsciLexerXML *xmlLexer_ = nullptr;
     Mode mode_ = Mode::Listview;
     std::function<bool()> documentOpen_;
 };
