@@ -29,7 +29,7 @@ FilterRule ruleFrom(const CliArgs &args)
     rule.match = args.flag(kExact) ? FilterMatch::Exact : FilterMatch::Global;
     rule.sense = args.flag(kInvert) ? FilterSense::Reverse : FilterSense::Normal;
     rule.caseRule = args.flag(kIgnoreCase) ? CaseRule::Insensitive : CaseRule::Sensitive;
-    rule.locale = foldLocaleFor(localeName(args).toStdString());
+    rule.locale = args.foldLocale();
     return rule;
 }
 

@@ -27,10 +27,6 @@ CaseRule searchCaseRule(const CliArgs &args)
     return args.flag(kSearchIgnoreCase) ? CaseRule::Insensitive : CaseRule::Sensitive;
 }
 
-FoldLocale searchFoldLocale(const CliArgs &args)
-{
-    return foldLocaleFor(localeName(args).toStdString());
-}
 
 ColumnSearchRule columnSearchRule(const CliArgs &args, const QString &textOption)
 {
@@ -39,7 +35,7 @@ ColumnSearchRule columnSearchRule(const CliArgs &args, const QString &textOption
     rule.column = args.intValue(kSearchColumn, 1, 1, kSearchMaxNumber) - 1;
     rule.match = args.flag(kSearchExact) ? CellMatch::Exact : CellMatch::Contains;
     rule.caseRule = searchCaseRule(args);
-    rule.locale = searchFoldLocale(args);
+    rule.locale = args.foldLocale();
     return rule;
 }
 
@@ -79,7 +75,7 @@ int runFind(const QStringList &argv, CliContext &context)
             }
         }
     } else {
-        const TextMatcher matcher(searched.toStdString(), searchCaseRule(args), searchFoldLocale(args));
+        const TextMatcher matcher(searched.toStdString(), searchCaseRule(args), args.foldLocale());
         for (auto row = findLine(text.lines, matcher, from); row; row = findLine(text.lines, matcher, *row + 1)) {
             printLine(foundAtRowText(*row + 1));
             ++found;
@@ -106,7 +102,7 @@ int runReplace(const QStringList &argv, CliContext &context)
             throw UsageError{replaceRefusalText(*refusal, separator)};
         throw FileError{replaceRefusalText(*refusal, separator)};
     }
-    const TextMatcher matcher(searched, searchCaseRule(args), searchFoldLocale(args));
+    const TextMatcher matcher(searched, searchCaseRule(args), args.foldLocale());
     ScriptedPrompter prompter;
     PlainOperationContext operation(prompter);
     replaceInLines(text.lines, matcher, with, operation);

@@ -28,10 +28,6 @@ enum class FoldLocale
     Turkic
 };
 
-// The fold rules of a locale, by its name ("tr_TR.UTF-8", "az", "de_DE"): Turkic for Turkish
-// and Azeri, Default for every other.
-FoldLocale foldLocaleFor(std::string_view localeName);
-
 // The folded form of one code point.
 char32_t foldCodePoint(char32_t c, FoldLocale locale = FoldLocale::Default);
 

@@ -11,6 +11,7 @@
 #include "shell/uiprompter.h"
 
 #include "document/document.h"
+#include "ops/splitfile.h"
 #include "settings/settingslocation.h"
 
 #include <QAction>
@@ -46,16 +47,6 @@ QPushButton *newButton(QWidget *parent, const char *name, const QString &caption
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
     return button;
-}
-
-// Two names for one file: the same file when both lead to it.
-bool sameFile(const QString &a, const QString &b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
-    return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
 } // namespace
@@ -197,7 +188,7 @@ FilterRule FilterOperations::currentRule(int columns) const
     rule.match = exact_->isChecked() ? FilterMatch::Exact : FilterMatch::Global;
     rule.sense = reverse_->isChecked() ? FilterSense::Reverse : FilterSense::Normal;
     rule.caseRule = caseSensitive_->isChecked() ? CaseRule::Sensitive : CaseRule::Insensitive;
-    rule.locale = foldLocaleFor(QLocale().name().toStdString());
+    rule.locale = foldLocaleForName(QLocale().name().toStdString());
     rule.columnCount = columns;
     return rule;
 }

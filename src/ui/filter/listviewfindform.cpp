@@ -269,7 +269,7 @@ ColumnSearchRule TListViewFindForm::currentRule() const
     rule.column = column_->currentData().toInt();
     rule.match = exact_->isChecked() ? CellMatch::Exact : CellMatch::Contains;
     rule.caseRule = caseSensitive_->isChecked() ? CaseRule::Sensitive : CaseRule::Insensitive;
-    rule.locale = foldLocaleFor(QLocale().name().toStdString());
+    rule.locale = foldLocaleForName(QLocale().name().toStdString());
     return rule;
 }
 

@@ -51,7 +51,7 @@ QCheckBox *pageCheckBox(QWidget *parent, const char *name, const QString &captio
 
 FoldLocale userFoldLocale()
 {
-    return foldLocaleFor(QLocale().name().toStdString());
+    return foldLocaleForName(QLocale().name().toStdString());
 }
 
 CaseRule caseRuleOf(const QCheckBox *caseSensitive)
