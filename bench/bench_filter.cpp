@@ -25,19 +25,6 @@
 
 namespace {
 
-// Best wall time of a shell command that writes its own output file.
-double timeWriting(const std::string &command, int runs = 3)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const double t0 = bench::now();
-        if (std::system(command.c_str()) > 256)
-            std::fprintf(stderr, "peer command failed: %s\n", command.c_str());
-        best = std::min(best, bench::now() - t0);
-    }
-    return best;
-}
-
 long long countLines(const std::string &path)
 {
     FILE *f = std::fopen(path.c_str(), "rb");
@@ -94,14 +81,14 @@ int main(int argc, char *argv[])
 
     // Each peer in the run's locale and in the C locale, where grep reads bytes.
     const std::string grepFCommand = "grep -F Lyon " + bench::quoted(path) + " > " + bench::quoted(peerOut);
-    const double grepF = timeWriting(grepFCommand);
+    const double grepF = bench::timeWriting(grepFCommand);
     const long long grepFLines = countLines(peerOut);
-    const double grepFC = timeWriting("LC_ALL=C " + grepFCommand);
+    const double grepFC = bench::timeWriting("LC_ALL=C " + grepFCommand);
     const std::string pattern = R"('^(("([^"]|"")*"|[^,"]*),){6}Lyon(,|$)')";
     const std::string grepECommand = "grep -E " + pattern + " " + bench::quoted(path) + " > " + bench::quoted(peerOut);
-    const double grepE = timeWriting(grepECommand);
+    const double grepE = bench::timeWriting(grepECommand);
     const long long grepELines = countLines(peerOut);
-    const double grepEC = timeWriting("LC_ALL=C " + grepECommand);
+    const double grepEC = bench::timeWriting("LC_ALL=C " + grepECommand);
 
     LoadedText text;
     const auto ansi = CodePage::get(1252);

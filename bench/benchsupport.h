@@ -59,6 +59,19 @@ inline double timeCommand(const std::string &command, int runs = 3)
     return best;
 }
 
+// Best wall time of a shell command that writes its own output file ("sed ... > OUT").
+inline double timeWriting(const std::string &command, int runs = 3)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        const double t0 = now();
+        if (std::system(command.c_str()) > 256)
+            std::fprintf(stderr, "peer command failed: %s\n", command.c_str());
+        best = std::min(best, now() - t0);
+    }
+    return best;
+}
+
 inline std::string quoted(const std::string &path) { return "'" + path + "'"; }
 
 // Reads the file once so that every timed run, ours and the peer's, finds it in the page cache.

@@ -166,9 +166,9 @@ private slots:
     void foldLocaleByName()
     {
         for (const char *name : {"tr_TR.UTF-8", "tr", "az_AZ", "tr-TR"})
-            QCOMPARE(foldLocaleFor(name), FoldLocale::Turkic);
+            QCOMPARE(foldLocaleForName(name), FoldLocale::Turkic);
         for (const char *name : {"en_US.UTF-8", "de_DE", "C", "", "trx_XX"})
-            QCOMPARE(foldLocaleFor(name), FoldLocale::Default);
+            QCOMPARE(foldLocaleForName(name), FoldLocale::Default);
     }
 
     void localeNames_data()

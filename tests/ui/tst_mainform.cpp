@@ -244,7 +244,6 @@ void TestMainForm::unprovidedCommandsStayDisabled()
          {form.ActExport, form.ActOptions, form.ActUndo, form.ActRedo})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(!form.findChild<QAction *>("miOEMANSI")->isEnabled());
-    QVERIFY(!form.findChild<QAction *>("miColumnSearch")->isEnabled());
     // Triggering a disabled command does nothing at all: no message, no mode change.
     form.ActExport->trigger();
     QVERIFY(f.prompter.messages().isEmpty());

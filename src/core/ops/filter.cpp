@@ -19,7 +19,7 @@ bool refusesBulk(const FilterRule &rule)
 
 RecordFilter::RecordFilter(FilterRule rule, std::string_view separator)
     : rule_(std::move(rule)), separator_(separator), matcher_(rule_.text, rule_.caseRule, rule_.locale),
-      fields_(separator, "\"")
+      cells_(separator)
 {
     splitter_.setDQUtf8("\"");
     splitter_.setSeparatorUtf8(separator);
@@ -63,18 +63,10 @@ FilterVerdict RecordFilter::judge(const TNewCSV &record) const
 FilterVerdict RecordFilter::judge(std::string_view line) const
 {
     if (rule_.scope == FilterScope::Column) {
-        std::optional<FieldCounter::Span> span;
-        if (rule_.column >= 0)
-            span = fields_.span(line, std::size_t(rule_.column));
-        if (!span)
+        const std::optional<FieldReader::Field> cell = cells_.read(line, rule_.column);
+        if (!cell)
             return {false, 1};
-        std::string_view value = line.substr(span->begin, span->end - span->begin);
-        // Quotes take a field apart from its value; only then is the field split for it (the
-        // span holds no separator the splitter would act on, so it gives one field).
-        if (value.find('"') != std::string_view::npos) {
-            splitter_.SetSourceString(value);
-            value = splitter_.field(0);
-        }
+        const std::string_view value = cell->value;
         return {fieldHits(value) != reversed(), 0};
     }
     if (rule_.match == FilterMatch::Exact) {

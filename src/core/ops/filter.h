@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/casefold.h"
-#include "document/fieldcounter.h"
+#include "document/fieldreader.h"
 #include "document/linestore.h"
 #include "document/newcsv.h"
 
@@ -97,7 +97,7 @@ private:
     FilterRule rule_;
     std::string separator_;
     TextMatcher matcher_;
-    FieldCounter fields_;
+    FieldReader cells_;
     mutable TNewCSV splitter_; // raw lines whose fields are needed
 };
 

@@ -140,6 +140,7 @@ public:
     int currentRecordRow() const;
     void setCurrentRecordRow(int row) { currentRecordRow_ = row; }
     int searchStartRow() const { return searchStartRow_; }
+    void setSearchStartRow(int row) { searchStartRow_ = row; }
     // What a grid key does; keys without a command do nothing.
     void setKeyCommand(GridKey key, std::function<void()> command);
     void setEditRecordCommand(std::function<void()> command) { editRecord_ = std::move(command); }

@@ -17,6 +17,7 @@
 #include "files/importoperations.h"
 #include "files/filetransforms.h"
 #include "filter/filteroperations.h"
+#include "filter/searchoperations.h"
 #include "grid/gridcontroller.h"
 #include "records/clipboardoperations.h"
 #include "records/recordoperations.h"
@@ -190,6 +191,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     columnStructure_ = new ColumnStructure(*this);
     valueEdits_ = new ValueEdits(*this);
     filter_ = std::make_unique<FilterOperations>(*this);
+    search_ = std::make_unique<SearchOperations>(*this);
 
     FormCreate();
     loadTextWindowPlacement();

@@ -29,6 +29,7 @@ class ClipboardOperations;
 class ColumnStructure;
 class FilterOperations;
 class ImportOperations;
+class SearchOperations;
 class GridController;
 class MainFormGridHost;
 class QGroupBox;
@@ -221,6 +222,10 @@ public:
     // Copying and pasting records through the clipboard, and the clipboard page.
     ClipboardOperations &clipboardOperations() { return *clipboard_; }
 
+    // ---- Search and replace ----
+    // The global search and replace on the page "Search Replace" and the column search window.
+    SearchOperations &search() { return *search_; }
+
     // ---- Start and end ----
     // The exit question; true when the window may close. Busy operations refuse.
     bool FormCloseQuery();
@@ -410,6 +415,7 @@ private:
     ColumnStructure *columnStructure_ = nullptr; // children of the window
     ValueEdits *valueEdits_ = nullptr;
     std::unique_ptr<FilterOperations> filter_;
+    std::unique_ptr<SearchOperations> search_;
     // Last, so it goes first: the grid calls back into the window and its document.
     std::unique_ptr<MainFormGridHost> gridHost_;
 };

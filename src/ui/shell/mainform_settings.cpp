@@ -9,6 +9,8 @@
 #include "document/fileoperations.h"
 #include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
+#include "filter/filteroperations.h"
+#include "filter/searchoperations.h"
 #include "files/filetransforms.h"
 #include "settings/tinifile.h"
 
@@ -91,6 +93,7 @@ void TMainForm::LoadProperties()
     emit settingsLoaded();
     duplicates_->loadSettings();
     sorts_->LoadProperties();
+    search_->loadSettings();
     fileTransforms_->LoadProperties();
     valueEdits_->loadSettings(settings_);
 
@@ -136,6 +139,7 @@ void TMainForm::SaveProperties()
     emit settingsSaving();
     duplicates_->saveSettings();
     valueEdits_->saveSettings(settings_);
+    search_->saveSettings();
 
     const QString ini = location_->iniFileName();
     settings_.save(ini);
