@@ -52,6 +52,8 @@ private slots:
     void errorsFoundSaveFile();
     void failedWriteKeepsTheFileAndTheWork_data();
     void failedWriteKeepsTheFileAndTheWork();
+    void backupThatCantBeMadeStopsTheSave_data();
+    void backupThatCantBeMadeStopsTheSave();
     void folderReplacedByAFile();
     void saveAs();
     void saveWithoutANameAsksForOne();
@@ -299,6 +301,37 @@ void TestFileSave::failedWriteKeepsTheFileAndTheWork()
     QVERIFY(!f.document().ldbChanged());
     QVERIFY(readFile(file).startsWith(rebuild ? "id;name;value\r\n0;changed;x\r\n"
                                               : "id,name,value\r\n0,changed,x\r\n"));
+}
+
+void TestFileSave::backupThatCantBeMadeStopsTheSave_data()
+{
+    QTest::addColumn<bool>("rebuild");
+    QTest::newRow("plain save") << false;
+    QTest::newRow("rebuild") << true;
+}
+
+// The backup is made when the new text replaces the old; when it can't be made then (a
+// folder holds its name), the file is not replaced and the user is told why.
+void TestFileSave::backupThatCantBeMadeStopsTheSave()
+{
+    QFETCH(bool, rebuild);
+    FilesFixture f;
+    const QByteArray original = "a,b\r\nc,d\r\n";
+    const QString file = f.write("data.csv", original);
+    f.write("data.~csv/inside.txt", "x");
+    TMainForm &form = f.start(file);
+    form.settings().setValue(Key::iNumberOfBackUps, 1);
+    f.edit(1, "c,e");
+    if (rebuild)
+        form.SetSeparator(";");
+    form.ActSaveFile->trigger();
+    QCOMPARE(f.prompter.messages(), QStringList{"Unable to create backup file"});
+    QCOMPARE(f.prompter.script().shown().back().kind, MessageKind::Error);
+    QCOMPARE(readFile(file), original);
+    QCOMPARE(folderContents(f.data.path()), QStringList{"data.csv"}); // files: no temporary left
+    QCOMPARE(readFile(f.path("data.~csv/inside.txt")), QByteArray("x"));
+    QVERIFY(f.document().ldbChanged());
+    QCOMPARE(form.dbMode(), dbmBrowse);
 }
 
 void TestFileSave::folderReplacedByAFile()

@@ -299,6 +299,7 @@ bool SafeFile::commit()
         if (!keepCopy(targetName_, backupName_, reason)) {
             error_ = reason;
             failed_ = true;
+            backupFailed_ = true;
             abort();
             return false;
         }

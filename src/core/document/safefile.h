@@ -51,6 +51,8 @@ public:
 
     // The reason of the first failure, in the system's words.
     QString error() const { return error_; }
+    // True when commit() failed because the backup asked for could not be made.
+    bool backupFailed() const { return backupFailed_; }
     // The file really written (a link's target).
     QString target() const { return target_; }
 
@@ -63,6 +65,7 @@ private:
 
     int fd_ = -1;
     bool failed_ = false;
+    bool backupFailed_ = false;
     QString error_;
     QString target_;
     QString backupName_;

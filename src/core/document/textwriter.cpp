@@ -90,13 +90,17 @@ private:
 
 bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStore *> parts,
                        TextEncoding encoding, bool withMark, const CodePage &ansi, QString *error,
-                       const QString &backupName)
+                       const QString &backupName, bool *backupFailed)
 {
     SafeFile file;
     file.keepBackup(backupName);
+    if (backupFailed)
+        *backupFailed = false;
     auto fail = [&] {
         if (error)
             *error = file.error();
+        if (backupFailed)
+            *backupFailed = file.backupFailed();
         return false;
     };
     if (!file.open(path))

@@ -13,10 +13,11 @@
 //
 // The file is written through a SafeFile: at every moment the target holds either its old
 // or its complete new content. With a backup name, the target's old content is kept under
-// that name just before the new content replaces it (SafeFile::keepBackup).
+// that name just before the new content replaces it (SafeFile::keepBackup); backupFailed
+// then tells whether a failed write failed because the backup could not be made.
 bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStore *> parts,
                        TextEncoding encoding, bool withMark, const CodePage &ansi, QString *error = nullptr,
-                       const QString &backupName = QString());
+                       const QString &backupName = QString(), bool *backupFailed = nullptr);
 
 inline bool WriteLinesEncoded(const QString &path, const LineStore &lines, TextEncoding encoding,
                               bool withMark, const CodePage &ansi, QString *error = nullptr)

@@ -209,6 +209,16 @@ ImportWrite writeImportFile(const QString &path, const LineStore &lines, TextEnc
     }
     // Every encoding gets its byte order mark; the ones without a mark have an empty one.
     // The backup is made by the write, only when the new content replaces the old.
-    result.written = WriteLinesEncoded(path, {&lines}, encoding, true, ansi, &result.error, backup);
+    bool backupFailed = false;
+    result.written = WriteLinesEncoded(path, {&lines}, encoding, true, ansi, &result.error, backup, &backupFailed);
+    if (!result.written && backupFailed) {
+        // The target is as it was. Without a backup it is written only when the caller
+        // would rather have the file than its backup.
+        result.backupFailed = true;
+        if (onBackupFailure == BackupFailure::Ignore) {
+            result.error.clear();
+            result.written = WriteLinesEncoded(path, {&lines}, encoding, true, ansi, &result.error);
+        }
+    }
     return result;
 }

@@ -120,7 +120,7 @@ bool replaceRow(LineStore &lines, int row, std::string_view text);
 struct ImportWrite
 {
     bool written = false;
-    bool backupFailed = false; // an existing file could not be moved to its backup
+    bool backupFailed = false; // the backup of an existing file could not be made
     QString error;             // why the write failed
 };
 enum class BackupFailure
@@ -130,8 +130,8 @@ enum class BackupFailure
 };
 
 // Writes lines to path in encoding (with its mark when it has one), the way a save writes a
-// document: an existing file is first moved to its backup (numberOfBackups as the save keeps
-// them; 0 makes none), the text goes through a temporary file and a rename, and a write that
-// fails puts the backup back in place.
+// document: the text goes through a temporary file and a rename, and an existing file's old
+// content is kept as its backup (numberOfBackups as the save keeps them; 0 makes none) just
+// before the new content replaces it. A write that fails leaves the file as it was.
 ImportWrite writeImportFile(const QString &path, const LineStore &lines, TextEncoding encoding,
                             const CodePage &ansi, int numberOfBackups, BackupFailure onBackupFailure);

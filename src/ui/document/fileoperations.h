@@ -105,6 +105,8 @@ public:
     // WriteCSV2Disk for a file of its own (not the document's save): backup is the name
     // makeBackup planned (empty: none); it is made only when the file is written.
     bool writeWithBackup(const QString &fileName, const LineStore &lines, const QString &backup);
+    // True when the last write failed because its backup could not be made.
+    bool backupFailedOnLastWrite() const { return backupFailed_; }
     // "Save changes?" when the document holds unsaved changes; Yes saves. False when the
     // user chose to save and the save did not happen (it failed or its dialog was
     // cancelled): whatever would replace the document must not go on then.
@@ -203,4 +205,5 @@ private:
     // While SaveCSV runs: the file whose write makes the backup, and the backup's name.
     QString backupFor_;
     QString plannedBackup_;
+    bool backupFailed_ = false;
 };

@@ -94,6 +94,7 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
     // replaces the old; a save that writes nothing leaves the file and its backups alone.
     backupFor_ = backup.isEmpty() ? QString() : fileName;
     plannedBackup_ = backup;
+    backupFailed_ = false;
     const auto noBackupLeft = qScopeGuard([this] {
         backupFor_.clear();
         plannedBackup_.clear();
@@ -114,10 +115,10 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
             QApplication::restoreOverrideCursor();
             return false;
         }
-        if (!written) {
-            prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') +
-                               fileName);
-        }
+        if (!written && backupFailed_)
+            prompter().error(QStringLiteral("Unable to create backup file"));
+        else if (!written)
+            prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') + fileName);
         // The lines were rewritten with the new separator or quoting: the older states hold
         // them the old way, and an Undo would show them split at the wrong places.
         doc.clearUndo();
@@ -129,7 +130,7 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
     const bool written = WriteCSV2Disk(fileName, doc.lines());
     finishSave(fileName, written, wasChanged, clock.elapsed());
     if (!written)
-        prompter().error(QStringLiteral("Unable to save file "));
+        prompter().error(backupFailed_ ? QStringLiteral("Unable to create backup file") : QStringLiteral("Unable to save file "));
     return written;
 }
 
@@ -202,7 +203,7 @@ bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lin
     backupFor_.clear();
     plannedBackup_.clear();
     const bool written =
-        WriteLinesEncoded(fileName, {front, &lines}, encoding, true, *ansiCodePage(), nullptr, backup);
+        WriteLinesEncoded(fileName, {front, &lines}, encoding, true, *ansiCodePage(), nullptr, backup, &backupFailed_);
     if (written)
         doc.setEncoding(encoding);
     if (&lines == &doc.lines())
@@ -214,6 +215,7 @@ bool FileOperations::writeWithBackup(const QString &fileName, const LineStore &l
 {
     backupFor_ = backup.isEmpty() ? QString() : fileName;
     plannedBackup_ = backup;
+    backupFailed_ = false;
     return WriteCSV2Disk(fileName, lines);
 }
 
