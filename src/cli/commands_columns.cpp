@@ -13,11 +13,11 @@ namespace {
 
 // One document for a column command: IN read as the program opens it, split with the
 // separator asked for (or detected), its column count taken from its first line.
-class ColumnRun
+class ColumnCommandRun
 {
 public:
-    ColumnRun(const QStringList &argv, QStringList valueOptions, QStringList flagOptions, int files,
-              CliContext &context)
+    ColumnCommandRun(const QStringList &argv, QStringList valueOptions, QStringList flagOptions, int files,
+                     CliContext &context)
         : args_(argv,
                 valueOptions + QStringList{QStringLiteral("--sep"), QStringLiteral("--start-row")} +
                     (files == 2 ? CliArgs::writerValueOptions() : QStringList{}),
@@ -128,7 +128,7 @@ QString opt(const char *name)
 
 int addColumnCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv, {opt("--value"), opt("--caption"), opt("--increment")}, {}, 2, context);
+    ColumnCommandRun run(argv, {opt("--value"), opt("--caption"), opt("--increment")}, {}, 2, context);
     AddColumnRequest request;
     request.separator = run.separator();
     request.options = run.options();
@@ -145,7 +145,7 @@ int addColumnCommand(const QStringList &argv, CliContext &context)
 
 int deleteColumnsCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv, {opt("--cols")}, {}, 2, context);
+    ColumnCommandRun run(argv, {opt("--cols")}, {}, 2, context);
     const auto deleted = run.args().indexList(opt("--cols"));
     if (!deleted)
         throw UsageError{QStringLiteral("--cols LIST is needed")};
@@ -153,18 +153,18 @@ int deleteColumnsCommand(const QStringList &argv, CliContext &context)
         run.checkColumn(c);
     const std::vector<int> keep = keptColumns(run.columnCount(), *deleted);
     if (keep.empty())
-        ColumnRun::refuse(QStringLiteral("You cannot delete all columns"));
+        ColumnCommandRun::refuse(QStringLiteral("You cannot delete all columns"));
     deleteColumns(run.lines(), keep, run.separator(), run.options(), run.operation());
     return run.finish();
 }
 
 int copyColumnCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv, {opt("--from"), opt("--to")}, {}, 2, context);
+    ColumnCommandRun run(argv, {opt("--from"), opt("--to")}, {}, 2, context);
     const int source = run.column(opt("--from"));
     const int target = run.column(opt("--to"));
     if (source == target)
-        ColumnRun::refuse(QStringLiteral("Select different columns"));
+        ColumnCommandRun::refuse(QStringLiteral("Select different columns"));
     copyColumn(run.lines(), source, target, run.columnCount(), run.separator(), run.options(),
                run.operation());
     return run.finish();
@@ -172,7 +172,7 @@ int copyColumnCommand(const QStringList &argv, CliContext &context)
 
 int moveColumnCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv, {opt("--from"), opt("--to")}, {}, 2, context);
+    ColumnCommandRun run(argv, {opt("--from"), opt("--to")}, {}, 2, context);
     const int source = run.column(opt("--from"));
     const int target = run.column(opt("--to"));
     if (source != target)
@@ -183,7 +183,7 @@ int moveColumnCommand(const QStringList &argv, CliContext &context)
 
 int insertCaptionsCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv, {opt("--prefix"), opt("--colstart")}, {}, 2, context);
+    ColumnCommandRun run(argv, {opt("--prefix"), opt("--colstart")}, {}, 2, context);
     const QString prefix = run.args().value(opt("--prefix")).value_or(QStringLiteral("Column"));
     const int colstart = run.args().intValue(opt("--colstart"), 1, 0, 1);
     run.lines().insert(0,
@@ -195,7 +195,7 @@ int insertCaptionsCommand(const QStringList &argv, CliContext &context)
 
 int affixCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv,
+    ColumnCommandRun run(argv,
                   {opt("--col"), opt("--prefix"), opt("--suffix"), opt("--rows"), opt("--from-row")},
                   {opt("--header")}, 2, context);
     const int column = run.column(opt("--col"));
@@ -205,7 +205,7 @@ int affixCommand(const QStringList &argv, CliContext &context)
     const bool nothing = (prefix && suffix) ? (prefix->isEmpty() || suffix->isEmpty())
                                             : prefix.value_or(suffix.value_or(QString())).isEmpty();
     if (nothing)
-        ColumnRun::refuse(QStringLiteral("Nothing to Add"));
+        ColumnCommandRun::refuse(QStringLiteral("Nothing to Add"));
     const std::string before = prefix.value_or(QString()).toStdString();
     const std::string after = suffix.value_or(QString()).toStdString();
     addPrefixSuffix(run.lines(), run.target(run.rows()), column, before, after, run.operation());
@@ -214,7 +214,7 @@ int affixCommand(const QStringList &argv, CliContext &context)
 
 int insertCharsCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv, {opt("--col"), opt("--value"), opt("--pos"), opt("--rows"), opt("--from-row")},
+    ColumnCommandRun run(argv, {opt("--col"), opt("--value"), opt("--pos"), opt("--rows"), opt("--from-row")},
                   {opt("--header")}, 2, context);
     const int column = run.column(opt("--col"));
     const QString value = run.args().value(opt("--value")).value_or(QString());
@@ -222,7 +222,7 @@ int insertCharsCommand(const QStringList &argv, CliContext &context)
         throw UsageError{QStringLiteral("--pos is needed")};
     const int position = run.args().intValue(opt("--pos"), 1, -2147483647, 2147483647);
     if (value.isEmpty())
-        ColumnRun::refuse(QStringLiteral("Nothing to Add"));
+        ColumnCommandRun::refuse(QStringLiteral("Nothing to Add"));
     insertCharacters(run.lines(), run.target(run.rows()), column, value.toStdString(), position,
                      run.operation());
     return run.finish();
@@ -230,7 +230,7 @@ int insertCharsCommand(const QStringList &argv, CliContext &context)
 
 int moveSignCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv, {opt("--col"), opt("--to"), opt("--gap")}, {}, 2, context);
+    ColumnCommandRun run(argv, {opt("--col"), opt("--to"), opt("--gap")}, {}, 2, context);
     const int column = run.column(opt("--col"));
     const QString to = run.args().value(opt("--to")).value_or(QStringLiteral("back"));
     if (to != QLatin1String("back") && to != QLatin1String("front"))
@@ -244,7 +244,7 @@ int moveSignCommand(const QStringList &argv, CliContext &context)
 
 int deleteCharsCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv, {opt("--count"), opt("--cols")}, {opt("--last"), opt("--all")}, 2, context);
+    ColumnCommandRun run(argv, {opt("--count"), opt("--cols")}, {opt("--last"), opt("--all")}, 2, context);
     if (!run.args().value(opt("--count")))
         throw UsageError{QStringLiteral("--count is needed")};
     const int count = run.args().intValue(opt("--count"), 1, -2147483647, 2147483647);
@@ -256,7 +256,7 @@ int deleteCharsCommand(const QStringList &argv, CliContext &context)
 
 int addZerosCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv, {opt("--width"), opt("--cols")}, {opt("--all"), opt("--header")}, 2, context);
+    ColumnCommandRun run(argv, {opt("--width"), opt("--cols")}, {opt("--all"), opt("--header")}, 2, context);
     if (!run.args().value(opt("--width")))
         throw UsageError{QStringLiteral("--width is needed")};
     const int width = run.args().intValue(opt("--width"), 1, -2147483647, 2147483647);
@@ -267,14 +267,14 @@ int addZerosCommand(const QStringList &argv, CliContext &context)
 
 int deleteZerosCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv, {opt("--cols")}, {opt("--all")}, 2, context);
+    ColumnCommandRun run(argv, {opt("--cols")}, {opt("--all")}, 2, context);
     deleteLeadingZerosIn(run.lines(), run.target(RowChoice::from(0)), run.columnSet(), run.operation());
     return run.finish();
 }
 
 int trimSpacesCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv, {opt("--side")}, {}, 2, context);
+    ColumnCommandRun run(argv, {opt("--side")}, {}, 2, context);
     const QString side = run.args().value(opt("--side")).value_or(QStringLiteral("both"));
     TrimSide trim = TrimSide::Both;
     if (side == QLatin1String("leading"))
@@ -289,7 +289,7 @@ int trimSpacesCommand(const QStringList &argv, CliContext &context)
 
 int fieldWidthCommand(const QStringList &argv, CliContext &context)
 {
-    ColumnRun run(argv, {opt("--col")}, {}, 1, context);
+    ColumnCommandRun run(argv, {opt("--col")}, {}, 1, context);
     const int column = run.column(opt("--col"));
     printLine(QString::number(
         greatestFieldWidth(run.lines(), run.separator(), column, run.operation()).width));
