@@ -44,6 +44,7 @@ private slots:
     void importFromStartRow();
     void delimitedKeepsBytes();
     void progressReachesTheEnd();
+    void quotedCutsOutgrowTheirFirstGuess();
     void repairReplacesOnlyARealRow();
     void targetWrittenWithBackup();
     void failedWriteKeepsTheTarget();
@@ -140,6 +141,13 @@ void TestTextImport::cuts_data()
                                                    << "\"ab\",\"cd\"";
     QTest::newRow("adjacent positions give empty fields") << "abcd" << ImportPositions{3, 4} << ","
                                                           << false << "ab,,cd";
+    QTest::newRow("long ASCII runs around an accented character")
+        << "abcdefghijklmnopé0123456789abcdefXYZ" << ImportPositions{18, 36} << "," << false
+        << "abcdefghijklmnopé,0123456789abcdefX,YZ";
+    QTest::newRow("separator of two characters") << "ab;;cd" << ImportPositions{3} << ";;" << false
+                                                 << "ab;;\";;cd\"";
+    QTest::newRow("tab separator: trimmed at the ends, quoted inside")
+        << "a\tbc d" << ImportPositions{5, 7} << "\t" << false << "\"a\tbc\"\t\td";
 }
 
 void TestTextImport::cuts()
@@ -252,6 +260,33 @@ void TestTextImport::progressReachesTheEnd()
     QVERIFY(importLines(storeOf(many), request, context));
     QCOMPARE(context.lastDone, qint64(500));
     QCOMPARE(context.lastTotal, qint64(500));
+}
+
+void TestTextImport::quotedCutsOutgrowTheirFirstGuess()
+{
+    // Pieces full of quotes come out about three times as long as the lines they were cut
+    // from: the new text outgrows its first room (on the heap, then mapped) and every line
+    // must still read as it was written.
+    ImportRequest request;
+    request.kind = ImportKind::FixedWidth;
+    request.startRow = 2;
+    request.positions = {3};
+    request.separator = ",";
+    LineStore work;
+    work.append("head");
+    constexpr int kLines = 100000;
+    for (int i = 0; i < kLines; ++i)
+        work.append(i % 1000 == 0 ? "\"\"\"\"" : "a\"b\"c");
+    ScriptedPrompter prompter;
+    PlainOperationContext context(prompter);
+    const std::optional<LineStore> lines = importLines(std::move(work), request, context);
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), std::size_t(kLines));
+    for (int i = 0; i < kLines; ++i) {
+        const std::string_view expected = i % 1000 == 0 ? "\"\"\"\"\"\",\"\"\"\"\"\"" : "\"a\"\"\",\"b\"\"c\"";
+        if (lines->line(std::size_t(i)) != expected)
+            QFAIL(qPrintable(QStringLiteral("line %1: %2").arg(i).arg(QString::fromUtf8(lines->line(std::size_t(i))))));
+    }
 }
 
 void TestTextImport::repairReplacesOnlyARealRow()

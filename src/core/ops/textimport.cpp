@@ -6,7 +6,13 @@
 #include "document/linescan.h"
 #include "document/textwriter.h"
 
+#include "common/bytescan.h"
+
 #include <QFileInfo>
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -30,19 +36,35 @@ std::size_t nextUtf8Char(std::string_view s, std::size_t i)
     return i + length;
 }
 
-// Walks a line by characters: the byte offset of character n, for n that never decrease.
-// Lines of plain ASCII, most lines, are indexed by their bytes directly.
+// Walks a line by characters: the byte offset of character n, for n that never decrease up
+// to a last one. Lines that are plain ASCII as far as that last character, most lines, are
+// indexed by their bytes directly; the others are walked eight ASCII bytes at a time where
+// they can be.
 class CharCursor
 {
 public:
-    explicit CharCursor(std::string_view line) : line_(line), ascii_(!hasNonAscii(line)) {}
+    CharCursor(std::string_view line, std::size_t lastChars)
+        : line_(line), ascii_(!hasNonAscii(line.substr(0, std::min(lastChars, line.size()))))
+    {
+    }
 
     // The byte offset of character chars (counted from 0); the line's end when it is shorter.
     std::size_t seek(std::size_t chars)
     {
         if (ascii_)
             return std::min(chars, line_.size());
-        while (index_ < chars && byte_ < line_.size()) {
+        const std::size_t size = line_.size();
+        while (index_ < chars && byte_ < size) {
+            while (chars - index_ >= 8 && size - byte_ >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, line_.data() + byte_, 8);
+                if (word & 0x8080808080808080ULL)
+                    break;
+                byte_ += 8;
+                index_ += 8;
+            }
+            if (index_ == chars || byte_ == size)
+                break;
             byte_ = nextUtf8Char(line_, byte_);
             ++index_;
         }
@@ -62,6 +84,143 @@ std::size_t cutBoundary(std::span<const int> positions, std::size_t k)
 {
     return std::size_t(positions[k]) - 1 - k;
 }
+
+// The characters before the last cut: a line that is ASCII that far is cut at its bytes.
+std::size_t lastBoundary(std::span<const int> positions)
+{
+    return positions.empty() ? 0 : cutBoundary(positions, positions.size() - 1);
+}
+
+// The most bytes a line of size bytes becomes once cut: every piece quoted with each of its
+// bytes a doubled quote, and the separators between the pieces.
+std::size_t cutBound(std::size_t size, std::span<const int> positions, std::string_view separator)
+{
+    return 2 * size + 2 * (positions.size() + 1) + positions.size() * separator.size();
+}
+
+// Writes a piece (not yet trimmed) of a line as a field of a line whose separator is the
+// single byte separator, the way the record writer writes it without quote mode: trimmed,
+// and quoted with its quotes doubled only when it holds the separator or a quote.
+char *writePlainField(char *dst, const char *begin, const char *end, char separator)
+{
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    const std::size_t size = std::size_t(end - begin);
+    const std::size_t hit = findEither(std::string_view(begin, size), separator, '"');
+    if (hit == std::string_view::npos) {
+        std::memcpy(dst, begin, size);
+        return dst + size;
+    }
+    *dst++ = '"';
+    std::memcpy(dst, begin, hit);
+    dst += hit;
+    for (const char *p = begin + hit; p < end; ++p) {
+        *dst++ = *p;
+        if (*p == '"')
+            *dst++ = '"';
+    }
+    *dst++ = '"';
+    return dst;
+}
+
+// The fixed-width cut written at dst, which has room for cutBound() bytes. Plain fields with a
+// one-byte separator, what nearly every import uses, are written here directly; the other
+// cases go through the record writer (scratch holds the field meanwhile).
+char *cutInto(char *dst, std::string_view line, std::span<const int> positions, std::string_view separator,
+              const WriteOptions &options, std::string &scratch)
+{
+    const bool plain = !options.dq && !options.trim && separator.size() == 1;
+    CharCursor cursor(line, lastBoundary(positions));
+    std::size_t from = 0;
+    for (std::size_t k = 0; k <= positions.size(); ++k) {
+        const std::size_t to = k < positions.size() ? cursor.seek(cutBoundary(positions, k)) : line.size();
+        if (k > 0) {
+            std::memcpy(dst, separator.data(), separator.size());
+            dst += separator.size();
+        }
+        if (plain) {
+            dst = writePlainField(dst, line.data() + from, line.data() + to, separator[0]);
+        } else {
+            scratch.clear();
+            appendField(scratch, trimBlanks(line.substr(from, to - from)), separator, options);
+            std::memcpy(dst, scratch.data(), scratch.size());
+            dst += scratch.size();
+        }
+        from = to;
+    }
+    return dst;
+}
+
+// The line with its blanks inserted, written at dst, which has room for line.size() +
+// positions.size() bytes.
+char *insertBlanksInto(char *dst, std::string_view line, std::span<const int> positions)
+{
+    CharCursor cursor(line, lastBoundary(positions));
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        const std::size_t to = cursor.seek(cutBoundary(positions, k));
+        std::memcpy(dst, line.data() + from, to - from);
+        dst += to - from;
+        *dst++ = ' ';
+        from = to;
+    }
+    std::memcpy(dst, line.data() + from, line.size() - from);
+    return dst + line.size() - from;
+}
+
+// The lines an import builds, written one after the other into one chunk with CR LF after
+// each, the way a file's lines lie in memory once it is read: no chunk or index growth per
+// line, and the target is then written straight from the chunk.
+class ChunkBuilder
+{
+public:
+    ChunkBuilder(std::size_t lines, std::size_t bytes) : chunk_(std::make_shared<TextChunk>())
+    {
+        chunk_->memory.allocate(std::max<std::size_t>(bytes, 64));
+        refs_.reserve(lines);
+    }
+
+    // Where the next line goes, with room for at least size bytes (and its CR LF). When the
+    // chunk grows and moves, the lines already in it are pointed at their new place.
+    char *room(std::size_t size)
+    {
+        HugeMemory &memory = chunk_->memory;
+        const std::size_t needed = used_ + size + 2;
+        if (needed > memory.capacity()) {
+            const auto oldBase = reinterpret_cast<std::uintptr_t>(memory.data());
+            memory.grow(std::max(needed, memory.capacity() + memory.capacity() / 2), used_);
+            for (LineStore::Ref &r : refs_)
+                r.data = memory.data() + (reinterpret_cast<std::uintptr_t>(r.data) - oldBase);
+        }
+        return memory.data() + used_;
+    }
+    // The line written at room() ends at end.
+    void add(char *end)
+    {
+        char *begin = chunk_->memory.data() + used_;
+        const auto size = std::size_t(end - begin);
+        if (size > UINT32_MAX)
+            throw std::length_error("a line is longer than 4 GiB");
+        refs_.push_back(LineStore::Ref{begin, std::uint32_t(size), 0});
+        end[0] = '\r';
+        end[1] = '\n';
+        used_ += size + 2;
+    }
+    LineStore take()
+    {
+        chunk_->used = used_;
+        LineStore lines;
+        lines.adopt(std::move(chunk_), std::move(refs_));
+        return lines;
+    }
+
+private:
+    std::shared_ptr<TextChunk> chunk_;
+    HugeArray<LineStore::Ref> refs_;
+    std::size_t used_ = 0;
+};
 
 } // namespace
 
@@ -122,29 +281,21 @@ std::optional<ImportPositions> parsePositions(const QString &text)
 
 void insertBlanks(std::string &out, std::string_view line, std::span<const int> positions)
 {
-    CharCursor cursor(line);
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < positions.size(); ++k) {
-        const std::size_t to = cursor.seek(cutBoundary(positions, k));
-        out.append(line.substr(from, to - from));
-        out.push_back(' ');
-        from = to;
-    }
-    out.append(line.substr(from));
+    const std::size_t at = out.size();
+    out.resize(at + line.size() + positions.size());
+    out.resize(std::size_t(insertBlanksInto(out.data() + at, line, positions) - out.data()));
 }
 
 void cutFixedWidth(std::string &out, std::string_view line, std::span<const int> positions,
                    std::string_view separator, const WriteOptions &options)
 {
-    CharCursor cursor(line);
-    std::size_t from = 0;
-    for (std::size_t k = 0; k <= positions.size(); ++k) {
-        const std::size_t to = k < positions.size() ? cursor.seek(cutBoundary(positions, k)) : line.size();
-        if (k > 0)
-            out.append(separator);
-        appendField(out, trimBlanks(line.substr(from, to - from)), separator, options);
-        from = to;
-    }
+    // The pieces are trimmed before they are written, whatever the writer options say.
+    WriteOptions trimmed = options;
+    trimmed.trim = false;
+    std::string scratch;
+    const std::size_t at = out.size();
+    out.resize(at + cutBound(line.size(), positions, separator));
+    out.resize(std::size_t(cutInto(out.data() + at, line, positions, separator, trimmed, scratch) - out.data()));
 }
 
 std::optional<LineStore> importLines(LineStore &&work, const ImportRequest &request,
@@ -158,25 +309,30 @@ std::optional<LineStore> importLines(LineStore &&work, const ImportRequest &requ
         return lines;
     }
     const std::size_t count = work.size();
-    LineStore lines;
-    lines.reserve(count > first ? count - first : 0);
-    // The fields are trimmed before they are written, whatever the writer options say.
+    const std::size_t lineCount = count > first ? count - first : 0;
+    const bool blanks = request.kind == ImportKind::Blanks;
+    const std::span<const int> positions = request.positions;
+    // A first guess at the size of the new text; the chunk grows when quoting makes it larger.
+    const std::size_t perLine = positions.size() * (blanks ? 1 : request.separator.size()) + 2;
+    ChunkBuilder builder(lineCount, work.textBytes() + work.textBytes() / 16 + lineCount * perLine);
+    // The pieces are trimmed before they are written, whatever the writer options say.
     WriteOptions options = request.options;
     options.trim = false;
-    std::string line;
+    std::string scratch;
     for (std::size_t i = first; i < count; ++i) {
         if (context.stopRequested())
             return std::nullopt;
         context.progress(qint64(i), qint64(count));
-        line.clear();
-        if (request.kind == ImportKind::Blanks)
-            insertBlanks(line, work.line(i), request.positions);
-        else
-            cutFixedWidth(line, work.line(i), request.positions, request.separator, options);
-        lines.append(line);
+        const std::string_view line = work.line(i);
+        if (blanks) {
+            builder.add(insertBlanksInto(builder.room(line.size() + positions.size()), line, positions));
+        } else {
+            char *dst = builder.room(cutBound(line.size(), positions, request.separator));
+            builder.add(cutInto(dst, line, positions, request.separator, options, scratch));
+        }
     }
     context.progress(qint64(count), qint64(count));
-    return lines;
+    return builder.take();
 }
 
 bool replaceRow(LineStore &lines, int row, std::string_view text)
