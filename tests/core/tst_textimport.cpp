@@ -10,6 +10,7 @@
 #include "ops/textimport.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +39,7 @@ private slots:
     void typedPositions();
     void cuts_data();
     void cuts();
+    void cutsAgreeWithFieldByField();
     void blanks_data();
     void blanks();
     void importFromStartRow_data();
@@ -144,6 +146,9 @@ void TestTextImport::cuts_data()
     QTest::newRow("long ASCII runs around an accented character")
         << "abcdefghijklmnopé0123456789abcdefXYZ" << ImportPositions{18, 36} << "," << false
         << "abcdefghijklmnopé,0123456789abcdefX,YZ";
+    QTest::newRow("pieces of a long line: quoted, trimmed, doubled quotes, all blank")
+        << "ab,cd     xy    q\"r             0123456789abcdef" << ImportPositions{9, 18, 27, 36} << "," << false
+        << "\"ab,cd\",xy,\"q\"\"r\",,0123456789abcdef";
     QTest::newRow("separator of two characters") << "ab;;cd" << ImportPositions{3} << ";;" << false
                                                  << "ab;;\";;cd\"";
     QTest::newRow("tab separator: trimmed at the ends, quoted inside")
@@ -166,6 +171,46 @@ void TestTextImport::cuts()
     // Every line gets one separator per position, whatever its length.
     if (!quoteAll && !line.contains(separator) && !line.contains(QLatin1Char('"')))
         QCOMPARE(QString::fromStdString(out).count(separator), qsizetype(positions.size()));
+}
+
+void TestTextImport::cutsAgreeWithFieldByField()
+{
+    // Random lines of letters, blanks, separators, quotes and characters of two and four
+    // bytes, cut at random positions, against the cut done the slow way: the line's
+    // characters counted one by one, each piece trimmed and quoted by itself.
+    const QStringList alphabet{"a", "b", "1", " ", "\t", ",", "\"", "é", "😀"};
+    QRandomGenerator random(18);
+    for (int round = 0; round < 3000; ++round) {
+        QString line;
+        for (int n = int(random.bounded(70)); n > 0; --n)
+            line += alphabet.at(int(random.bounded(alphabet.size())));
+        ImportPositions positions;
+        for (int p = 1 + int(random.bounded(12)); p < 90; p += 1 + int(random.bounded(20)))
+            positions.push_back(p);
+        const QList<uint> chars = line.toUcs4();
+        QString expected;
+        qsizetype from = 0;
+        for (std::size_t k = 0; k <= positions.size(); ++k) {
+            const qsizetype to = k < positions.size()
+                                     ? std::min(chars.size(), qsizetype(positions[k]) - 1 - qsizetype(k))
+                                     : chars.size();
+            const QList<uint> piece = chars.mid(from, std::max<qsizetype>(to - from, 0));
+            QString field = QString::fromUcs4(reinterpret_cast<const char32_t *>(piece.constData()), piece.size());
+            while (!field.isEmpty() && field.front().unicode() <= 32)
+                field.remove(0, 1);
+            while (!field.isEmpty() && field.back().unicode() <= 32)
+                field.chop(1);
+            if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')))
+                field = QLatin1Char('"') + field.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+            if (k > 0)
+                expected += QLatin1Char(',');
+            expected += field;
+            from = std::max(from, to);
+        }
+        std::string out = "kept:";
+        cutFixedWidth(out, utf8(line), positions, ",", WriteOptions{});
+        QCOMPARE(QString::fromStdString(out), QStringLiteral("kept:") + expected);
+    }
 }
 
 void TestTextImport::blanks_data()

@@ -10,9 +10,14 @@
 
 #include <QFileInfo>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -55,16 +60,23 @@ public:
             return std::min(chars, line_.size());
         const std::size_t size = line_.size();
         while (index_ < chars && byte_ < size) {
-            while (chars - index_ >= 8 && size - byte_ >= 8) {
+            // The ASCII bytes before the next other one go in one step, up to eight at a time.
+            std::size_t ascii = static_cast<unsigned char>(line_[byte_]) < 0x80 ? 1 : 0;
+            if (size - byte_ >= 8) {
                 std::uint64_t word;
                 std::memcpy(&word, line_.data() + byte_, 8);
-                if (word & 0x8080808080808080ULL)
-                    break;
-                byte_ += 8;
-                index_ += 8;
+                const std::uint64_t high = word & 0x8080808080808080ULL;
+                if constexpr (std::endian::native == std::endian::little)
+                    ascii = high ? std::size_t(std::countr_zero(high)) / 8 : 8;
+                else
+                    ascii = high ? std::size_t(std::countl_zero(high)) / 8 : 8;
             }
-            if (index_ == chars || byte_ == size)
-                break;
+            if (ascii > 0) {
+                const std::size_t step = std::min(ascii, chars - index_);
+                byte_ += step;
+                index_ += step;
+                continue;
+            }
             byte_ = nextUtf8Char(line_, byte_);
             ++index_;
         }
@@ -100,9 +112,43 @@ std::size_t cutBound(std::size_t size, std::span<const int> positions, std::stri
 
 // Writes a piece (not yet trimmed) of a line as a field of a line whose separator is the
 // single byte separator, the way the record writer writes it without quote mode: trimmed,
-// and quoted with its quotes doubled only when it holds the separator or a quote.
-char *writePlainField(char *dst, const char *begin, const char *end, char separator)
+// and quoted with its quotes doubled only when it holds the separator or a quote. dst has
+// room for twice the bytes from begin to lineEnd and two more.
+char *writePlainField(char *dst, const char *begin, const char *end, const char *lineEnd, char separator)
 {
+#if defined(__SSE2__)
+    // A piece of up to sixteen bytes with sixteen bytes of its line to read: trimmed and
+    // looked at in one step. The sixteen bytes copied at once fit in dst's room.
+    const auto pieceSize = std::size_t(end - begin);
+    if (pieceSize <= 16 && lineEnd - begin >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(begin));
+        const __m128i blank = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-1)),
+                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8(33)));
+        const std::uint32_t inPiece = (std::uint32_t(1) << pieceSize) - 1;
+        const std::uint32_t filled = ~std::uint32_t(_mm_movemask_epi8(blank)) & inPiece;
+        if (filled == 0)
+            return dst;
+        const auto first = unsigned(std::countr_zero(filled));
+        const auto last = unsigned(31 - std::countl_zero(filled));
+        const std::uint32_t kept = ((std::uint32_t(2) << last) - 1) & ~((std::uint32_t(1) << first) - 1);
+        const auto quotes = std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')))) & kept;
+        const auto separators =
+            std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(separator)))) & kept;
+        const std::size_t size = last + 1 - first;
+        if (first == 0 && quotes == 0) {
+            if (separators == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), bytes);
+                return dst + size;
+            }
+            dst[0] = '"';
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 1), bytes);
+            dst[size + 1] = '"';
+            return dst + size + 2;
+        }
+        begin += first;
+        end = begin + size;
+    }
+#endif
     while (begin < end && isBlank(*begin))
         ++begin;
     while (end > begin && isBlank(end[-1]))
@@ -131,18 +177,21 @@ char *writePlainField(char *dst, const char *begin, const char *end, char separa
 char *cutInto(char *dst, std::string_view line, std::span<const int> positions, std::string_view separator,
               const WriteOptions &options, std::string &scratch)
 {
-    const bool plain = !options.dq && !options.trim && separator.size() == 1;
+    const bool plain = !options.dq && separator.size() == 1;
     CharCursor cursor(line, lastBoundary(positions));
     std::size_t from = 0;
     for (std::size_t k = 0; k <= positions.size(); ++k) {
         const std::size_t to = k < positions.size() ? cursor.seek(cutBoundary(positions, k)) : line.size();
-        if (k > 0) {
-            std::memcpy(dst, separator.data(), separator.size());
-            dst += separator.size();
-        }
         if (plain) {
-            dst = writePlainField(dst, line.data() + from, line.data() + to, separator[0]);
+            if (k > 0)
+                *dst++ = separator[0];
+            dst = writePlainField(dst, line.data() + from, line.data() + to, line.data() + line.size(),
+                                  separator[0]);
         } else {
+            if (k > 0) {
+                std::memcpy(dst, separator.data(), separator.size());
+                dst += separator.size();
+            }
             scratch.clear();
             appendField(scratch, trimBlanks(line.substr(from, to - from)), separator, options);
             std::memcpy(dst, scratch.data(), scratch.size());
