@@ -171,9 +171,10 @@ char *writePlainField(char *dst, const char *begin, const char *end, const char 
     return dst;
 }
 
-// The fixed-width cut written at dst, which has room for cutBound() bytes. Plain fields with a
-// one-byte separator, what nearly every import uses, are written here directly; the other
-// cases go through the record writer (scratch holds the field meanwhile).
+// The fixed-width cut written at dst, which has room for cutBound() bytes. Every piece is
+// trimmed, whatever the writer options say. Plain fields with a one-byte separator, what
+// nearly every import uses, are written here directly; the other cases go through the record
+// writer (scratch holds the field meanwhile).
 char *cutInto(char *dst, std::string_view line, std::span<const int> positions, std::string_view separator,
               const WriteOptions &options, std::string &scratch)
 {
@@ -219,9 +220,8 @@ char *insertBlanksInto(char *dst, std::string_view line, std::span<const int> po
     return dst + line.size() - from;
 }
 
-// The lines an import builds, written one after the other into one chunk with CR LF after
-// each, the way a file's lines lie in memory once it is read: no chunk or index growth per
-// line, and the target is then written straight from the chunk.
+// The lines an import builds, written one after the other into one chunk: no chunk or index
+// growth per line. Nothing lies between them, so they take no more memory than their text.
 class ChunkBuilder
 {
 public:
@@ -231,12 +231,12 @@ public:
         refs_.reserve(lines);
     }
 
-    // Where the next line goes, with room for at least size bytes (and its CR LF). When the
-    // chunk grows and moves, the lines already in it are pointed at their new place.
+    // Where the next line goes, with room for at least size bytes. When the chunk grows and
+    // moves, the lines already in it are pointed at their new place.
     char *room(std::size_t size)
     {
         HugeMemory &memory = chunk_->memory;
-        const std::size_t needed = used_ + size + 2;
+        const std::size_t needed = used_ + size;
         if (needed > memory.capacity()) {
             const auto oldBase = reinterpret_cast<std::uintptr_t>(memory.data());
             memory.grow(std::max(needed, memory.capacity() + memory.capacity() / 2), used_);
@@ -246,16 +246,14 @@ public:
         return memory.data() + used_;
     }
     // The line written at room() ends at end.
-    void add(char *end)
+    void add(const char *end)
     {
-        char *begin = chunk_->memory.data() + used_;
+        const char *begin = chunk_->memory.data() + used_;
         const auto size = std::size_t(end - begin);
         if (size > UINT32_MAX)
             throw std::length_error("a line is longer than 4 GiB");
         refs_.push_back(LineStore::Ref{begin, std::uint32_t(size), 0});
-        end[0] = '\r';
-        end[1] = '\n';
-        used_ += size + 2;
+        used_ += size;
     }
     LineStore take()
     {
@@ -338,13 +336,10 @@ void insertBlanks(std::string &out, std::string_view line, std::span<const int> 
 void cutFixedWidth(std::string &out, std::string_view line, std::span<const int> positions,
                    std::string_view separator, const WriteOptions &options)
 {
-    // The pieces are trimmed before they are written, whatever the writer options say.
-    WriteOptions trimmed = options;
-    trimmed.trim = false;
     std::string scratch;
     const std::size_t at = out.size();
     out.resize(at + cutBound(line.size(), positions, separator));
-    out.resize(std::size_t(cutInto(out.data() + at, line, positions, separator, trimmed, scratch) - out.data()));
+    out.resize(std::size_t(cutInto(out.data() + at, line, positions, separator, options, scratch) - out.data()));
 }
 
 std::optional<LineStore> importLines(LineStore &&work, const ImportRequest &request,
@@ -362,11 +357,8 @@ std::optional<LineStore> importLines(LineStore &&work, const ImportRequest &requ
     const bool blanks = request.kind == ImportKind::Blanks;
     const std::span<const int> positions = request.positions;
     // A first guess at the size of the new text; the chunk grows when quoting makes it larger.
-    const std::size_t perLine = positions.size() * (blanks ? 1 : request.separator.size()) + 2;
+    const std::size_t perLine = positions.size() * (blanks ? 1 : request.separator.size());
     ChunkBuilder builder(lineCount, work.textBytes() + work.textBytes() / 16 + lineCount * perLine);
-    // The pieces are trimmed before they are written, whatever the writer options say.
-    WriteOptions options = request.options;
-    options.trim = false;
     std::string scratch;
     for (std::size_t i = first; i < count; ++i) {
         if (context.stopRequested())
@@ -377,7 +369,7 @@ std::optional<LineStore> importLines(LineStore &&work, const ImportRequest &requ
             builder.add(insertBlanksInto(builder.room(line.size() + positions.size()), line, positions));
         } else {
             char *dst = builder.room(cutBound(line.size(), positions, request.separator));
-            builder.add(cutInto(dst, line, positions, request.separator, options, scratch));
+            builder.add(cutInto(dst, line, positions, request.separator, request.options, scratch));
         }
     }
     context.progress(qint64(count), qint64(count));
