@@ -239,6 +239,62 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath("fresh.~csv")));
     }
 
+    // Large files take other paths: their text is handed to the disk while later parts
+    // are still being written, and a large file that a rename replaces is freed after the
+    // rename instead of within it. Every byte must still land where it belongs: in the
+    // target, in the backup, and nowhere when the write fails half-way.
+    void largeFiles()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("big.csv");
+        const QString backup = dir.filePath("big.~csv");
+        const auto content = [](char seed, std::size_t size) {
+            std::string pattern(251, '\0');
+            for (std::size_t i = 0; i < pattern.size(); ++i)
+                pattern[i] = char(seed + char(i));
+            std::string text;
+            text.reserve(size + pattern.size());
+            while (text.size() < size)
+                text += pattern;
+            text.resize(size);
+            return text;
+        };
+        // Uneven pieces, one of them larger than the step at which writing out starts.
+        const auto writeInPieces = [&](const std::string &text, const QString &backupName) {
+            SafeFile file;
+            if (!file.open(target))
+                return false;
+            file.keepBackup(backupName);
+            const std::size_t pieces[] = {1, 3 * 1024 * 1024 + 3, 17 * 1024 * 1024 + 11};
+            std::size_t at = 0;
+            for (std::size_t k = 0; at < text.size(); k = (k + 1) % 3) {
+                const std::size_t piece = std::min(pieces[k], text.size() - at);
+                if (!file.write(std::string_view(text).substr(at, piece)))
+                    return false;
+                at += piece;
+            }
+            return file.commit();
+        };
+        const std::string first = content('a', 20 * 1024 * 1024 + 5);
+        const std::string second = content('b', 22 * 1024 * 1024 + 1);
+        const std::string third = content('c', 19 * 1024 * 1024 + 7);
+        QVERIFY(writeInPieces(first, backup));
+        QVERIFY(writeInPieces(second, backup));
+        QVERIFY(writeInPieces(third, backup)); // replaces a large backup
+        QVERIFY(testsupport::readFile(target) == QByteArray::fromStdString(third));
+        QVERIFY(testsupport::readFile(backup) == QByteArray::fromStdString(second));
+        QVERIFY(writeInPieces(first, QString())); // replaces a large target
+        QVERIFY(testsupport::readFile(target) == QByteArray::fromStdString(first));
+        {
+            testsupport::FileSizeLimit limit(18 * 1024 * 1024);
+            QVERIFY(limit.ok());
+            QVERIFY(!writeInPieces(second, backup));
+        }
+        QVERIFY(testsupport::readFile(target) == QByteArray::fromStdString(first));
+        QVERIFY(testsupport::readFile(backup) == QByteArray::fromStdString(second));
+        QCOMPARE(entries(dir.path()), QStringList({"big.csv", "big.~csv"}));
+    }
+
     void copies()
     {
         QTemporaryDir dir;

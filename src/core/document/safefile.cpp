@@ -7,10 +7,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,6 +25,45 @@ namespace {
 
 constexpr char kTemporaryMarker[] = ".tabvou-save-";
 constexpr int kRandomCharacters = 6;
+// Every this many bytes written, the disk is asked to start writing them out, so that most
+// of a large file is on disk by the time commit() flushes it, instead of all of it then.
+constexpr std::size_t kWritebackStep = 16 * 1024 * 1024;
+// Replaced files from this size on are freed by a thread of their own (ReplacedContent).
+constexpr off_t kFreeAsideFrom = 16 * 1024 * 1024;
+
+// The file a rename is about to replace, held open across the rename when the rename would
+// free it. Freeing a large file, its blocks and its cached pages, takes about 0.4 s a
+// gigabyte, and nothing that follows the rename needs it done: once the rename took the
+// name, a thread of its own closes the last descriptor, and the freeing happens there.
+// Small files, and files that keep another name, are left to the rename.
+class ReplacedContent
+{
+public:
+    explicit ReplacedContent(const char *name)
+        : fd_(::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
+    {
+        struct stat st;
+        if (fd_.get() >= 0 &&
+            (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size < kFreeAsideFrom))
+            ::close(fd_.release());
+    }
+    ~ReplacedContent()
+    {
+        if (fd_.get() < 0)
+            return;
+        const int fd = fd_.release();
+        try {
+            std::thread([fd] { ::close(fd); }).detach();
+        } catch (const std::system_error &) {
+            ::close(fd);
+        }
+    }
+    ReplacedContent(const ReplacedContent &) = delete;
+    ReplacedContent &operator=(const ReplacedContent &) = delete;
+
+private:
+    FileDescriptor fd_;
+};
 
 // The file that is really written: a link is followed to its target.
 QString resolveTarget(const QString &path)
@@ -178,6 +220,7 @@ bool keepCopy(const QByteArray &target, const QString &backup, QString &error)
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray temp = parts.folder + '/' + parts.prefix + randomCharacters();
         if (::linkat(AT_FDCWD, target.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            const ReplacedContent olderBackup(backupName.constData());
             if (::rename(temp.constData(), backupName.constData()) == 0)
                 return true;
             error = systemError(errno);
@@ -232,6 +275,8 @@ bool SafeFile::open(const QString &path)
     abort();
     failed_ = false;
     error_.clear();
+    written_ = 0;
+    writebackFrom_ = 0;
     target_ = resolveTarget(path);
     const QFileInfo targetInfo(target_);
     if (targetInfo.isDir())
@@ -276,8 +321,19 @@ bool SafeFile::write(std::string_view bytes)
 {
     if (fd_ < 0 || failed_)
         return false;
-    if (!writeAllTo(fd_, bytes.data(), bytes.size()))
-        return fail(errno);
+    while (!bytes.empty()) {
+        const std::size_t piece = std::min(bytes.size(), kWritebackStep);
+        if (!writeAllTo(fd_, bytes.data(), piece))
+            return fail(errno);
+        bytes.remove_prefix(piece);
+        written_ += piece;
+        if (written_ - writebackFrom_ >= kWritebackStep) {
+            // Only a head start: where the file system can't do it, commit()'s flush does
+            // all the work, and it is that flush that reports a failure.
+            ::sync_file_range(fd_, off_t(writebackFrom_), off_t(written_ - writebackFrom_), SYNC_FILE_RANGE_WRITE);
+            writebackFrom_ = written_;
+        }
+    }
     return true;
 }
 
@@ -304,10 +360,13 @@ bool SafeFile::commit()
             return false;
         }
     }
-    if (::rename(tempName_.constData(), targetName_.constData()) != 0) {
-        fail(errno);
-        abort();
-        return false;
+    {
+        const ReplacedContent oldContent(targetName_.constData());
+        if (::rename(tempName_.constData(), targetName_.constData()) != 0) {
+            fail(errno);
+            abort();
+            return false;
+        }
     }
     // The data was flushed above, so closing has nothing left to report.
     ::close(fd_);

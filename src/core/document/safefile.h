@@ -31,7 +31,7 @@ public:
     // False (with the system's reason in error()) when it can't be made.
     bool open(const QString &path);
     bool isOpen() const { return fd_ >= 0; }
-    // The file descriptor writes go to, for writers that write in large pieces themselves.
+    // The file descriptor, for setting the file's permissions; the text goes through write().
     int handle() const { return fd_; }
 
     // Keeps the target's present content under backupName when commit() replaces it. The
@@ -41,7 +41,9 @@ public:
     // commit() fails and the target stays as it was. An empty name asks for no backup.
     void keepBackup(const QString &backupName) { backupName_ = backupName; }
 
-    // Appends bytes; false once any write failed (later writes then do nothing).
+    // Appends bytes; false once any write failed (later writes then do nothing). A large
+    // file's text starts going to disk while later parts are still being written, so that
+    // commit() waits for the last part only.
     bool write(std::string_view bytes);
     // Flushes the temporary file to disk, makes the backup asked for, renames the
     // temporary file over the target and flushes the folder.
@@ -64,6 +66,9 @@ private:
     bool fail(int err);
 
     int fd_ = -1;
+    std::size_t written_ = 0;
+    // The bytes before this offset were handed to the disk already.
+    std::size_t writebackFrom_ = 0;
     bool failed_ = false;
     bool backupFailed_ = false;
     QString error_;

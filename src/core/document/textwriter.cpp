@@ -3,14 +3,8 @@
 #include "common/textutil.h"
 #include "safefile.h"
 
-#include <QFile>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -23,7 +17,7 @@ constexpr std::size_t kFlushAt = 8 * 1024 * 1024;
 class Utf8LineWriter
 {
 public:
-    Utf8LineWriter(int fd, std::string &buffer) : fd_(fd), buffer_(buffer) {}
+    Utf8LineWriter(SafeFile &file, std::string &buffer) : file_(file), buffer_(buffer) {}
 
     bool add(std::string_view line)
     {
@@ -47,23 +41,19 @@ public:
 
     bool finish()
     {
-        return closeRun() && writeAllTo(fd_, buffer_.data(), buffer_.size()) && clearBuffer();
+        return closeRun() && writeBuffer();
     }
 
 private:
     static constexpr std::size_t kDirectRun = 1024 * 1024;
 
-    bool clearBuffer()
+    bool writeBuffer()
     {
+        const bool ok = file_.write(buffer_);
         buffer_.clear();
-        return true;
+        return ok;
     }
-    bool flushWhenFull()
-    {
-        if (buffer_.size() < kFlushAt)
-            return true;
-        return writeAllTo(fd_, buffer_.data(), buffer_.size()) && clearBuffer();
-    }
+    bool flushWhenFull() { return buffer_.size() < kFlushAt || writeBuffer(); }
     bool closeRun()
     {
         if (!runBegin_)
@@ -71,8 +61,7 @@ private:
         const std::size_t size = std::size_t(runEnd_ - runBegin_);
         bool ok = true;
         if (size >= kDirectRun)
-            ok = writeAllTo(fd_, buffer_.data(), buffer_.size()) && clearBuffer() &&
-                 writeAllTo(fd_, runBegin_, size);
+            ok = writeBuffer() && file_.write(std::string_view(runBegin_, size));
         else
             buffer_.append(runBegin_, size);
         runBegin_ = nullptr;
@@ -80,7 +69,7 @@ private:
         return ok && flushWhenFull();
     }
 
-    int fd_;
+    SafeFile &file_;
     std::string &buffer_;
     const char *runBegin_ = nullptr;
     const char *runEnd_ = nullptr;
@@ -105,7 +94,6 @@ bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStor
     };
     if (!file.open(path))
         return fail();
-    const int fd = file.handle();
 
     const bool utf8 = encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom;
     // Room for the whole text of a small file (a settings file is written on every change),
@@ -119,7 +107,7 @@ bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStor
     if (withMark)
         buffer.append(byteOrderMark(encoding));
     bool ok = true;
-    Utf8LineWriter utf8Writer(fd, buffer);
+    Utf8LineWriter utf8Writer(file, buffer);
     for (const LineStore *lines : parts) {
         if (!lines)
             continue;
@@ -138,14 +126,7 @@ bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStor
     }
     if (ok)
         ok = utf8 ? utf8Writer.finish() : file.write(buffer);
-    if (!ok) {
-        // The line writer writes to the handle itself and leaves its reason in errno.
-        const int err = errno;
-        if (error)
-            *error = file.error().isEmpty() ? systemError(err) : file.error();
-        return false;
-    }
-    if (!file.commit())
+    if (!ok || !file.commit())
         return fail();
     return true;
 }
