@@ -14,6 +14,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -40,18 +41,24 @@ class ReplacedContent
 {
 public:
     explicit ReplacedContent(const char *name)
-        : fd_(::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
     {
+        // Only a large regular file with this one name is opened: opening anything else
+        // could have effects of its own.
+        const auto worthIt = [](const struct stat &st) {
+            return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_size >= kFreeAsideFrom;
+        };
         struct stat st;
-        if (fd_.get() >= 0 &&
-            (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size < kFreeAsideFrom))
-            ::close(fd_.release());
+        if (::lstat(name, &st) != 0 || !worthIt(st))
+            return;
+        fd_ = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !worthIt(st)))
+            ::close(std::exchange(fd_, -1));
     }
     ~ReplacedContent()
     {
-        if (fd_.get() < 0)
+        if (fd_ < 0)
             return;
-        const int fd = fd_.release();
+        const int fd = fd_;
         try {
             std::thread([fd] { ::close(fd); }).detach();
         } catch (const std::system_error &) {
@@ -62,7 +69,7 @@ public:
     ReplacedContent &operator=(const ReplacedContent &) = delete;
 
 private:
-    FileDescriptor fd_;
+    int fd_ = -1;
 };
 
 // The file that is really written: a link is followed to its target.
