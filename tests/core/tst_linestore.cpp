@@ -151,6 +151,18 @@ private slots:
         QVERIFY(!doc.hasSnapshot());
         QCOMPARE(doc.fileName(), QStringLiteral("[none]"));
     }
+
+    // The preview and the report window show a store as one text: a NUL inside a line stays.
+    void joined()
+    {
+        LineStore store;
+        QCOMPARE(store.joined('\n'), QByteArray());
+        store.append("a,b");
+        QCOMPARE(store.joined('\n'), QByteArray("a,b"));
+        store.append(std::string_view("x\0y", 3));
+        store.append("");
+        QCOMPARE(store.joined('\n'), QByteArray("a,b\nx\0y\n", 8));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLineStore)

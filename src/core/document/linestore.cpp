@@ -766,3 +766,16 @@ void LineStore::adopt(std::shared_ptr<TextChunk> chunk, HugeArray<Ref> refs)
         chunks_.push_back(std::move(chunk));
     touch();
 }
+
+QByteArray LineStore::joined(char separator) const
+{
+    QByteArray text;
+    text.reserve(qsizetype(textBytes() + size()));
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (i > 0)
+            text += separator;
+        const std::string_view l = line(i);
+        text.append(l.data(), qsizetype(l.size()));
+    }
+    return text;
+}

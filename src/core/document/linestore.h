@@ -92,6 +92,8 @@ public:
     std::size_t textBytes() const { return liveBytes_; }
     // Bytes of text held in chunks, referenced or not (what compaction gives back).
     std::size_t heldBytes() const;
+    // The lines as one text, a separator byte between each two (none after the last).
+    QByteArray joined(char separator) const;
 
     // Names the content: a copy has the same version as its original until either changes,
     // and every change gives a version no store had before.

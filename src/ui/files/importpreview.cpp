@@ -20,14 +20,7 @@ ImportPreview::ImportPreview(QWidget *parent) : QsciScintilla(parent)
 
 void ImportPreview::setLines(const LineStore &lines)
 {
-    QByteArray text;
-    text.reserve(qsizetype(lines.textBytes() + lines.size()));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += '\n';
-        const std::string_view line = lines.line(i);
-        text.append(line.data(), qsizetype(line.size()));
-    }
+    const QByteArray text = lines.joined('\n');
     // Appended with its length, so a NUL inside a line does not end the text.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_CLEARALL);

@@ -101,15 +101,7 @@ void TError_Form::setLines(const QStringList &lines)
 
 void TError_Form::setLines(const LineStore &lines)
 {
-    QByteArray text;
-    text.reserve(qsizetype(lines.textBytes() + lines.size()));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += '\n';
-        const std::string_view line = lines.line(i);
-        text.append(line.data(), qsizetype(line.size()));
-    }
-    setText(text);
+    setText(lines.joined('\n'));
 }
 
 void TError_Form::setText(const QByteArray &utf8)
