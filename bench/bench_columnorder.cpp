@@ -27,9 +27,7 @@ int main(int argc, char *argv[])
     const std::string path = argv[1];
     const long long size = bench::fileSize(path);
     bench::warmPageCache(path);
-    const std::string copy = path + ".cp-bench";
-    const double cp = bench::timeCommand("cp " + bench::quoted(path) + " " + bench::quoted(copy));
-    std::remove(copy.c_str());
+    const double cp = bench::timeCopy(path, path + ".cp-bench");
 
     Document document;
     if (!bench::loadDocument(path, document))

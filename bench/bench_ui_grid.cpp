@@ -118,9 +118,7 @@ int main(int argc, char *argv[])
     }
 
     // "Set New Column Order" from the window: the headers reversed, the button pressed.
-    const std::string copy = path + ".cp-bench";
-    const double cp = bench::timeCommand("cp " + bench::quoted(path) + " " + bench::quoted(copy));
-    std::remove(copy.c_str());
+    const double cp = bench::timeCopy(path, path + ".cp-bench");
     const long long peakBeforeReorder = bench::peakRss();
     auto *setOrder = big->form->findChild<QPushButton *>(QStringLiteral("BtnSaveNCO"));
     double reorder = 1e30;

@@ -25,7 +25,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 
@@ -114,10 +113,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     const QString source = QString::fromStdString(path);
-    const QString copy = home.path() + QStringLiteral("/bench-rows-copy.csv");
     bench::warmPageCache(path);
-    const double cp = bench::timeCommand("cp " + bench::quoted(path) + " " + bench::quoted(copy.toStdString()));
-    QFile::remove(copy);
+    const double cp = bench::timeCopy(path, home.path().toStdString() + "/bench-rows-copy.csv");
 
     ScriptedUiPrompter prompter;
     MainFormStartup startup;

@@ -74,6 +74,15 @@ inline double timeWriting(const std::string &command, int runs = 3)
 
 inline std::string quoted(const std::string &path) { return "'" + path + "'"; }
 
+// The peer of the operations that read and rewrite every line: `cp` of the file to copy,
+// best wall time; the copy is removed afterwards.
+inline double timeCopy(const std::string &path, const std::string &copy)
+{
+    const double best = timeCommand("cp " + quoted(path) + " " + quoted(copy));
+    std::remove(copy.c_str());
+    return best;
+}
+
 // Reads the file once so that every timed run, ours and the peer's, finds it in the page cache.
 inline void warmPageCache(const std::string &path) { timeCommand("cat " + quoted(path), 1); }
 
