@@ -105,8 +105,9 @@ public:
     // WriteCSV2Disk for a file of its own (not the document's save): backup is the name
     // makeBackup planned (empty: none); it is made only when the file is written.
     bool writeWithBackup(const QString &fileName, const LineStore &lines, const QString &backup);
-    // True when the last write failed because its backup could not be made.
-    bool backupFailedOnLastWrite() const { return backupFailed_; }
+    // Tells the user that the last write of fileName failed: that its backup could not be
+    // made, or else that the file could not be written.
+    void tellWriteFailed(const QString &fileName);
     // "Save changes?" when the document holds unsaved changes; Yes saves. False when the
     // user chose to save and the save did not happen (it failed or its dialog was
     // cancelled): whatever would replace the document must not go on then.
@@ -189,6 +190,8 @@ private:
     // Makes text the document's lines, loaded.
     void adoptDocument(LoadedText &&text);
     int columnCount() const;
+    // Gives the next write of fileName the backup makeBackup planned (empty: none).
+    void planBackup(const QString &fileName, const QString &backup);
     // Rebuilds the lines for the chosen separator and writes them; the declined flag says
     // nothing was written because the user answered No or pressed Stop.
     bool rebuildAndWrite(const QString &fileName, const QString &chosenSeparator, bool &declined);
@@ -202,7 +205,8 @@ private:
     QTimer *autoSave_ = nullptr;
     RecentFiles *recent_ = nullptr;
     bool rebuildRequest_ = false;
-    // While SaveCSV runs: the file whose write makes the backup, and the backup's name.
+    // From planBackup to the write it plans: the file whose write makes the backup, and the
+    // backup's name; then whether that write failed for want of it.
     QString backupFor_;
     QString plannedBackup_;
     bool backupFailed_ = false;

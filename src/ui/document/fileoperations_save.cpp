@@ -19,6 +19,10 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+namespace {
+const QString kNoBackup = QStringLiteral("Unable to create backup file");
+} // namespace
+
 void FileOperations::BtnSaveFileClick()
 {
     if (form_.dbMode() != dbmBrowse)
@@ -66,7 +70,7 @@ std::optional<QString> FileOperations::makeBackup(const QString &fileName)
     case BackupResult::Failed:
         break;
     }
-    prompter().error(QStringLiteral("Unable to create backup file"));
+    prompter().error(kNoBackup);
     return std::nullopt;
 }
 
@@ -92,9 +96,7 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
     const QString chosenSeparator = form_.GetSeparator();
     // The backup is made by this save's write of the file, at the moment its new content
     // replaces the old; a save that writes nothing leaves the file and its backups alone.
-    backupFor_ = backup.isEmpty() ? QString() : fileName;
-    plannedBackup_ = backup;
-    backupFailed_ = false;
+    planBackup(fileName, backup);
     const auto noBackupLeft = qScopeGuard([this] {
         backupFor_.clear();
         plannedBackup_.clear();
@@ -115,10 +117,8 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
             QApplication::restoreOverrideCursor();
             return false;
         }
-        if (!written && backupFailed_)
-            prompter().error(QStringLiteral("Unable to create backup file"));
-        else if (!written)
-            prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') + fileName);
+        if (!written)
+            tellWriteFailed(fileName);
         // The lines were rewritten with the new separator or quoting: the older states hold
         // them the old way, and an Undo would show them split at the wrong places.
         doc.clearUndo();
@@ -130,7 +130,7 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
     const bool written = WriteCSV2Disk(fileName, doc.lines());
     finishSave(fileName, written, wasChanged, clock.elapsed());
     if (!written)
-        prompter().error(backupFailed_ ? QStringLiteral("Unable to create backup file") : QStringLiteral("Unable to save file "));
+        prompter().error(backupFailed_ ? kNoBackup : QStringLiteral("Unable to save file "));
     return written;
 }
 
@@ -211,12 +211,25 @@ bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lin
     return written;
 }
 
-bool FileOperations::writeWithBackup(const QString &fileName, const LineStore &lines, const QString &backup)
+void FileOperations::planBackup(const QString &fileName, const QString &backup)
 {
     backupFor_ = backup.isEmpty() ? QString() : fileName;
     plannedBackup_ = backup;
     backupFailed_ = false;
+}
+
+bool FileOperations::writeWithBackup(const QString &fileName, const LineStore &lines, const QString &backup)
+{
+    planBackup(fileName, backup);
     return WriteCSV2Disk(fileName, lines);
+}
+
+void FileOperations::tellWriteFailed(const QString &fileName)
+{
+    if (backupFailed_)
+        prompter().error(kNoBackup);
+    else
+        prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') + fileName);
 }
 
 bool FileOperations::SaveChanges()

@@ -295,12 +295,8 @@ void FilterOperations::SaveFilterdItems(const QString &fileName, const QString &
     }
     // Stopped, broken off or not written: the file keeps what it held (the writer replaces
     // it only once the new text is complete, and makes the backup only then).
-    if (outcome != OperationOutcome::Finished)
-        return;
-    if (files.backupFailedOnLastWrite())
-        form_.prompter().error(QStringLiteral("Unable to create backup file"));
-    else
-        form_.prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') + fileName);
+    if (outcome == OperationOutcome::Finished)
+        files.tellWriteFailed(fileName);
 }
 
 void FilterOperations::DeleteFilteredItems()
