@@ -6,9 +6,6 @@ function(tabvou_add_test name)
     cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test)
-    target_compile_definitions(${name} PRIVATE
-        TABVOU_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-        TABVOU_CLI_PATH="$<TARGET_FILE:tabvou-cli>")
     add_test(NAME ${name} COMMAND ${name})
     set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${name})
     set(env
@@ -17,7 +14,9 @@ function(tabvou_add_test name)
         "XDG_CONFIG_HOME=${home}/.config"
         "XDG_CACHE_HOME=${home}/.cache"
         "XDG_RUNTIME_DIR=${home}/runtime"
-        "QT_QPA_PLATFORM=offscreen")
+        "QT_QPA_PLATFORM=offscreen"
+        "TABVOU_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+        "TABVOU_CLI_PATH=$<TARGET_FILE:tabvou-cli>")
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
     file(MAKE_DIRECTORY ${home}/runtime)
     file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

@@ -19,9 +19,22 @@
 // Small helpers shared by the test programs.
 namespace testsupport {
 
+// The fixture folder and the tabvou-cli binary come from the environment CTest gives every
+// test, not from the compiler's command line: then a test's object does not depend on where
+// the tree lies, and every checkout of the project shares one compiler cache.
+inline QString dataDir()
+{
+    return qEnvironmentVariable("TABVOU_TEST_DATA");
+}
+
 inline QString dataPath(const QString &name)
 {
-    return QStringLiteral(TABVOU_TEST_DATA "/") + name;
+    return dataDir() + QLatin1Char('/') + name;
+}
+
+inline QString cliPath()
+{
+    return qEnvironmentVariable("TABVOU_CLI_PATH");
 }
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)

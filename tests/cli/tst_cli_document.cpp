@@ -14,7 +14,7 @@ struct Run
 Run cli(const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral(TABVOU_CLI_PATH), args);
+    p.start(testsupport::cliPath(), args);
     p.waitForFinished(60000);
     return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
                p.readAllStandardError()};

@@ -45,7 +45,7 @@ private:
 void TestCliCheck::checkReportsBadLines()
 {
     // Relative on purpose: the report names the file as it was given.
-    const CliRun run = runCli({"check", "check_line5.csv"}, QStringLiteral(TABVOU_TEST_DATA));
+    const CliRun run = runCli({"check", "check_line5.csv"}, testsupport::dataDir());
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(withoutTime(run.lines()),
              (QStringList{"Found: 2 errors in: check_line5.csv",
@@ -112,7 +112,7 @@ void TestCliCheck::usageAndFileErrors_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
 
-    const QString data = QStringLiteral(TABVOU_TEST_DATA "/check_line5.csv");
+    const QString data = testsupport::dataPath(QStringLiteral("check_line5.csv"));
     QTest::newRow("no file") << QStringList{"check"} << 2;
     QTest::newRow("two files") << QStringList{"check", data, data} << 2;
     QTest::newRow("unknown option") << QStringList{"check", data, "--fast"} << 2;
@@ -120,7 +120,7 @@ void TestCliCheck::usageAndFileErrors_data()
     QTest::newRow("start row zero") << QStringList{"check", data, "--start-row", "0"} << 2;
     QTest::newRow("repair without output") << QStringList{"repair", data} << 2;
     QTest::newRow("missing file") << QStringList{"check", "/nonexistent/x.csv"} << 1;
-    QTest::newRow("folder") << QStringList{"check", QStringLiteral(TABVOU_TEST_DATA)} << 1;
+    QTest::newRow("folder") << QStringList{"check", testsupport::dataDir()} << 1;
     QTest::newRow("repair missing file")
         << QStringList{"repair", "/nonexistent/x.csv", "/tmp/never.csv"} << 1;
 }
@@ -162,7 +162,7 @@ void TestCliCheck::repairWritesFileInItsEncoding()
 void TestCliCheck::repairFailureLeavesNothing()
 {
     const QString out = dir_.filePath(QStringLiteral("missing-folder/out.csv"));
-    const CliRun run = runCli({"repair", QStringLiteral(TABVOU_TEST_DATA "/check_line5.csv"), out});
+    const CliRun run = runCli({"repair", testsupport::dataPath(QStringLiteral("check_line5.csv")), out});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains("Cannot save/create file"));
     QVERIFY(!QFile::exists(out));

@@ -11,7 +11,7 @@ using namespace testsupport;
 
 namespace {
 
-const QString kCities = QStringLiteral(TABVOU_TEST_DATA "/filter_cities.csv");
+const QString kCities = testsupport::dataPath(QStringLiteral("filter_cities.csv"));
 
 } // namespace
 

@@ -28,7 +28,7 @@ testsupport::CliRun runCliBytes(const QList<QByteArray> &args)
     }
     QProcess process;
     process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(script + call),
-                                              QStringLiteral(TABVOU_CLI_PATH)});
+                                              testsupport::cliPath()});
     testsupport::CliRun run;
     if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
         return run;

@@ -11,7 +11,7 @@ using namespace testsupport;
 
 namespace {
 
-const QString kFixed = QStringLiteral(TABVOU_TEST_DATA "/cli/fixed-width.txt");
+const QString kFixed = testsupport::dataPath(QStringLiteral("cli/fixed-width.txt"));
 
 } // namespace
 

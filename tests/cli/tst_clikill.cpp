@@ -45,7 +45,7 @@ private slots:
         for (int attempt = 0; attempt < 40; ++attempt) {
             QVERIFY(testsupport::writeFile(dir.filePath("out.csv"), oldContent));
             QProcess process;
-            process.start(QStringLiteral(TABVOU_CLI_PATH), args);
+            process.start(testsupport::cliPath(), args);
             QVERIFY(process.waitForStarted());
             QThread::usleep(QRandomGenerator::global()->bounded(quint64(runMs) * 1200));
             process.kill();

@@ -13,7 +13,7 @@ namespace {
 
 // 1 name,city,note  2 "Smith, John",Lyon,first  3 Ann,lyon,"say ""hi"""  4 Bob,,empty city
 // 5 Eve  6 (Kelvin sign)elvin,(dotted I)stanbul,STRA(capital sharp s)E  7 "Lyon Fan",Paris,Lyon
-const QString kCities = QStringLiteral(TABVOU_TEST_DATA "/search_cities.csv");
+const QString kCities = testsupport::dataPath(QStringLiteral("search_cities.csv"));
 
 const QByteArray kHeader = "name,city,note\r\n";
 const QByteArray kSmith = "\"Smith, John\",Lyon,first\r\n";

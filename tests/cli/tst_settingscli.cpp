@@ -33,7 +33,7 @@ private:
         env.insert(QStringLiteral("XDG_DATA_HOME"), at(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), at(QStringLiteral("config")));
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(TABVOU_CLI_PATH), args);
+        process.start(testsupport::cliPath(), args);
         if (!process.waitForFinished(60000))
             return {};
         return Result{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),

@@ -24,7 +24,7 @@ class TestFuzzReplay : public QObject
 
     static QString crashFolder(const QString &target)
     {
-        return QStringLiteral(TABVOU_TEST_DATA "/../fuzz/crashes/") + target;
+        return testsupport::dataPath(QStringLiteral("../fuzz/crashes/")) + target;
     }
 
 private slots:
@@ -33,11 +33,11 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("file");
         const QStringList targets{"loading", "fields", "settings", "xmlexport"};
-        const QStringList fixtures = filesUnder(QStringLiteral(TABVOU_TEST_DATA));
+        const QStringList fixtures = filesUnder(testsupport::dataDir());
         QVERIFY(!fixtures.isEmpty());
         for (const QString &target : targets) {
             for (const QString &file : fixtures)
-                QTest::newRow(qPrintable(target + ": " + QDir(TABVOU_TEST_DATA).relativeFilePath(file)))
+                QTest::newRow(qPrintable(target + ": " + QDir(testsupport::dataDir()).relativeFilePath(file)))
                     << target << file;
             for (const QString &file : filesUnder(crashFolder(target)))
                 QTest::newRow(qPrintable(target + ": kept " + QFileInfo(file).fileName())) << target << file;

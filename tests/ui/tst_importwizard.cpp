@@ -26,7 +26,7 @@ using testsupport::readFile;
 
 namespace {
 
-const QString kFixed = QStringLiteral(TABVOU_TEST_DATA "/cli/fixed-width.txt");
+const QString kFixed = testsupport::dataPath(QStringLiteral("cli/fixed-width.txt"));
 const QByteArray kFixedResult("Code,Name,Qty\r\n"
                               "A01,Crème brûlée,12\r\n"
                               "B777,Smørbrød,3\r\n"
