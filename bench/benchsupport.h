@@ -52,7 +52,9 @@ inline double timeCommand(const std::string &command, int runs = 3)
     double best = 1e30;
     for (int i = 0; i < runs; ++i) {
         const double t0 = now();
-        if (std::system((command + " > /dev/null").c_str()) != 0)
+        // Grouped, so that a command writing its own file ("awk ... > OUT") still writes it:
+        // only what it sends to standard output goes to /dev/null.
+        if (std::system(("{ " + command + "\n} > /dev/null").c_str()) != 0)
             std::fprintf(stderr, "peer command failed: %s\n", command.c_str());
         best = std::min(best, now() - t0);
     }

@@ -26,7 +26,7 @@ int xml(const QStringList &argv, CliContext &context)
                        {QStringLiteral("--sep"), QStringLiteral("--start-row"), QStringLiteral("--root"),
                         QStringLiteral("--record"), QStringLiteral("--charset"),
                         QStringLiteral("--hide"), QStringLiteral("--source"), QStringLiteral("--time")},
-                       {QStringLiteral("--captions"), QStringLiteral("--names"),
+                       {QStringLiteral("--header"), QStringLiteral("--captions"), QStringLiteral("--names"),
                         QStringLiteral("--no-charset"), QStringLiteral("--no-translate"),
                         QStringLiteral("--dtd"), QStringLiteral("--one-line"), QStringLiteral("--attrs"),
                         QStringLiteral("--no-source")});
@@ -48,7 +48,8 @@ int xml(const QStringList &argv, CliContext &context)
     o.oneLine = args.flag(QStringLiteral("--one-line"));
     o.attributes = args.flag(QStringLiteral("--attrs"));
     o.withSource = !args.flag(QStringLiteral("--no-source"));
-    const bool captions = args.flag(QStringLiteral("--captions"));
+    // --header as in every other command; --captions is the name this command had first.
+    const bool captions = args.flag(QStringLiteral("--header")) || args.flag(QStringLiteral("--captions"));
     request.firstLine = captions ? CaptionLine::Captions : CaptionLine::Data;
 
     const QString in = args.positional().at(0);
@@ -94,7 +95,7 @@ int xml(const QStringList &argv, CliContext &context)
 const RegisterCommand xmlCommand(
     QStringLiteral("xml"),
     QStringLiteral(
-        "xml IN OUT [--captions] [--names] [--root NAME] [--record NAME] [--charset NAME | "
+        "xml IN OUT [--header|--captions] [--names] [--root NAME] [--record NAME] [--charset NAME | "
         "--no-charset] "
         "[--no-translate] [--dtd] [--one-line] [--attrs] [--no-source] [--hide LIST] [--source PATH] "
         "[--time TEXT] [--sep C|tab] [--start-row N]"),

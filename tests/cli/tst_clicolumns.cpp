@@ -33,6 +33,8 @@ private slots:
     void commands();
     void refusedCommandsWriteNothing_data();
     void refusedCommandsWriteNothing();
+    void lineBreaksInValuesBecomeSpaces_data();
+    void lineBreaksInValuesBecomeSpaces();
     void fieldWidth();
     void startRowAndEncodingKept();
     void overflowFailsAndWritesNothing();
@@ -203,6 +205,47 @@ void TestCliColumns::refusedCommandsWriteNothing()
     QCOMPARE(QString::fromUtf8(run.err).split(QLatin1Char('\n')).first(), message);
     QVERIFY(run.out.isEmpty());
     QVERIFY(!QFile::exists(out));
+}
+
+// Every option that puts a text of the user's into the records: a line break in it (each
+// kind) becomes one space, so every record stays one line and the file reads back with as
+// many lines as it had.
+void TestCliColumns::lineBreaksInValuesBecomeSpaces_data()
+{
+    QTest::addColumn<QStringList>("args"); // after the command's IN and OUT
+    QTest::addColumn<QStringList>("written");
+
+    // a,b / 1,2
+    QTest::newRow("affix --prefix, LF") << QStringList{"affix", "--col", "2", "--prefix", "x\ny"}
+                                        << QStringList{"a,x yb", "1,x y2"};
+    QTest::newRow("affix --suffix, CR LF") << QStringList{"affix", "--col", "1", "--suffix", "-\r\n-"}
+                                           << QStringList{"a- -,b", "1- -,2"};
+    QTest::newRow("insert-chars --value, CR")
+        << QStringList{"insert-chars", "--col", "1", "--value", "x\ry", "--pos", "2"}
+        << QStringList{"ax y,b", "1x y,2"};
+    QTest::newRow("add-column --value, U+2028")
+        << QStringList{"add-column", "--value", QStringLiteral("p\u2028q")} << QStringList{"a,b,p q", "1,2,p q"};
+    QTest::newRow("add-column --caption, U+2029")
+        << QStringList{"add-column", "--caption", QStringLiteral("T\u2029U")} << QStringList{"a,b,T U", "1,2,"};
+    QTest::newRow("join --with, LF LF") << QStringList{"join", "--cols", "1,2", "--with", "\n\n"}
+                                        << QStringList{"a  b", "1  2"};
+    QTest::newRow("insert-captions --prefix")
+        << QStringList{"insert-captions", "--prefix", "C\nol"} << QStringList{"C ol 1,C ol 2", "a,b", "1,2"};
+}
+
+void TestCliColumns::lineBreaksInValuesBecomeSpaces()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, written);
+    const QString in = dir_.filePath(QStringLiteral("in.csv"));
+    QVERIFY(writeFile(in, "a,b\r\n1,2\r\n"));
+    const QString out = dir_.filePath(QStringLiteral("out.csv"));
+    QStringList command{args.first(), in, out};
+    command += args.mid(1);
+    const CliRun run = runCli(command);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(out), crlf(written));
 }
 
 void TestCliColumns::fieldWidth()

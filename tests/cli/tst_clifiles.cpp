@@ -55,21 +55,23 @@ private:
 
 void TestCliFiles::splitColsWritesTwoPairedFiles()
 {
-    const QString in = file(QStringLiteral("sales.csv"), "id,name,price\n1,\"Smith, J\",3\n2,x\n");
+    const QString in =
+        file(QStringLiteral("sales.csv"), "id,name,price\n1,\"Smith, J\",3\n2,x\n3,y,4,extra\n");
     const CliRun run = runCli({"split-cols", in, "--col", "3"});
     QCOMPARE(run.exitCode, 0);
     const QString first = path(QStringLiteral("_1_sales.csv"));
     const QString second = path(QStringLiteral("_2_sales.csv"));
-    // The two names, then the line that lacked a field; every line gave one line to each file.
-    QCOMPARE(run.lines(), (QStringList{first, second, "Row 3: 2,x"}));
-    QCOMPARE(readFile(first), QByteArray("id,name\r\n1,\"Smith, J\"\r\n2,x\r\n"));
-    QCOMPARE(readFile(second), QByteArray("price\r\n3\r\n\r\n"));
+    // The two names, then the line that lacked a field and the one whose field past the columns
+    // neither file holds; every line gave one line to each file.
+    QCOMPARE(run.lines(), (QStringList{first, second, "Row 3: 2,x", "Row 4: 3,y,4,extra"}));
+    QCOMPARE(readFile(first), QByteArray("id,name\r\n1,\"Smith, J\"\r\n2,x\r\n3,y\r\n"));
+    QCOMPARE(readFile(second), QByteArray("price\r\n3\r\n\r\n4\r\n"));
 
     // Merged back, the pair gives the document again.
     const QString merged = path(QStringLiteral("merged.csv"));
     const CliRun back = runCli({"merge", first, merged, second});
     QCOMPARE(back.exitCode, 0);
-    QCOMPARE(readFile(merged), QByteArray("id,name,price\r\n1,\"Smith, J\",3\r\n2,x,\r\n"));
+    QCOMPARE(readFile(merged), QByteArray("id,name,price\r\n1,\"Smith, J\",3\r\n2,x,\r\n3,y,4\r\n"));
 }
 
 void TestCliFiles::splitColsKeepsEncodingAndSkippedLines()

@@ -37,6 +37,8 @@ void TestCliXml::writesTheFile_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("elements, names from captions")
         << QStringList{"--captions", "--names"} << "cli/people-elements.xml";
+    QTest::newRow("--header, as every other command names the caption line")
+        << QStringList{"--header", "--names"} << "cli/people-elements.xml";
     QTest::newRow("attributes on one line, DTD, a hidden column, own names")
         << QStringList{"--captions", "--names", "--attrs", "--one-line", "--dtd",    "--no-translate",
                        "--hide",     "2",       "--root",  "People",     "--record", "Person"}

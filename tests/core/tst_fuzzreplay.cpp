@@ -32,7 +32,7 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("file");
-        const QStringList targets{"loading", "fields", "settings", "xmlexport"};
+        const QStringList targets{"loading", "fields", "settings", "xmlexport", "textimport"};
         const QStringList fixtures = filesUnder(testsupport::dataDir());
         QVERIFY(!fixtures.isEmpty());
         for (const QString &target : targets) {
@@ -56,6 +56,8 @@ private slots:
             fuzz::loading(data, size);
         else if (target == QLatin1String("fields"))
             fuzz::fields(data, size);
+        else if (target == QLatin1String("textimport"))
+            fuzz::textImport(data, size);
         else if (target == QLatin1String("settings"))
             fuzz::settings(data, size, scratch_.path());
         else

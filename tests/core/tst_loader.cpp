@@ -3,6 +3,7 @@
 #include "../testsupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -115,6 +116,17 @@ private slots:
         QCOMPARE(int(outcome.status), status);
         if (outcome.status == LoadStatus::Failed)
             QVERIFY(!outcome.reason.isEmpty());
+    }
+
+    // A file that says it is empty and holds text (the kernel's reports) is read to its end.
+    void fileThatReportsNoSize()
+    {
+        if (QFileInfo(QStringLiteral("/proc/self/status")).size() != 0)
+            QSKIP("no kernel report file that says it is empty");
+        LoadedText text;
+        QCOMPARE(readCsvFile(QStringLiteral("/proc/self/status"), 1, *ansi_, text).status, LoadStatus::Ok);
+        QVERIFY(text.lines.size() > 3);
+        QVERIFY(text.lines.line(0).starts_with("Name:"));
     }
 
     void unreadableFile()

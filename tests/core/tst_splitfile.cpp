@@ -126,9 +126,13 @@ void TestSplitFile::splitsColumns_data()
         << QStringList{R"("x,y",b)"} << QStringList{R"("say ""hi""",d)"} << QStringList{};
     QTest::newRow("quote mode") << QStringList{"a,b,c"} << "," << 1 << 3 << quoteAll
                                 << QStringList{R"("a")"} << QStringList{R"("b","c")"} << QStringList{};
-    QTest::newRow("fields beyond the columns are left out")
+    QTest::newRow("fields beyond the columns are left out and reported")
         << QStringList{"a,b,c", "1,2,3,4"} << "," << 1 << 3 << plainOptions()
-        << QStringList{"a", "1"} << QStringList{"b,c", "2,3"} << QStringList{};
+        << QStringList{"a", "1"} << QStringList{"b,c", "2,3"} << QStringList{"Row 2: 1,2,3,4"};
+    QTest::newRow("fields beyond the columns, quote mode")
+        << QStringList{"a,b", "1,2,\"3\""} << "," << 1 << 2 << quoteAll
+        << QStringList{R"("a")", R"("1")"} << QStringList{R"("b")", R"("2")"}
+        << QStringList{R"(Row 2: 1,2,"3")"};
     // Every line gives one line to each file: the two files stay paired.
     QTest::newRow("short line in the second part")
         << QStringList{"a,b,c,d", "1,2,3", "x"} << "," << 2 << 4 << plainOptions()
@@ -206,7 +210,8 @@ void TestSplitFile::plainAndGeneralSplitAgree()
         const QByteArray where = QByteArray::fromStdString("line «" + line + "»");
         QVERIFY2(parts.first.line(0) == one, where.constData());
         QVERIFY2(parts.second.line(0) == two, where.constData());
-        QVERIFY2(parts.faulty == (have < columns ? 1 : 0), where.constData());
+        const bool beyond = splitter.FieldCount() > columns;
+        QVERIFY2(parts.faulty == (have < columns || beyond ? 1 : 0), where.constData());
     }
 }
 

@@ -27,6 +27,7 @@ private slots:
     void loadingAndClosingEmptyBothSides();
     void historyAfterSave_data();
     void historyAfterSave();
+    void levelHoldingTheSavedTextIsUnchanged();
 };
 
 namespace {
@@ -326,6 +327,29 @@ void TestUndoStack::historyAfterSave()
     QVERIFY(document.undo());
     QCOMPARE(linesOf(document), QStringList{"a"});
     QCOMPARE(document.ldbChanged(), written);
+}
+
+// A level taken before a change that changed nothing holds the text the save then wrote:
+// going back to it gives the saved document, not a changed one.
+void TestUndoStack::levelHoldingTheSavedTextIsUnchanged()
+{
+    Document document;
+    setLines(document, {"a"});
+    document.SetCSVFile(QStringLiteral("/tmp/x.csv"), false);
+    change(document, QStringLiteral("Sort"), {"b"});
+    document.StoreListview(QStringLiteral("Remove Duplicates"));
+    QVERIFY(document.ldbChanged());
+
+    document.SetCSVFile(QStringLiteral("/tmp/x.csv"), false);
+    document.undoAfterSave(true);
+    QVERIFY(document.undo());
+    QCOMPARE(linesOf(document), QStringList{"b"});
+    QVERIFY(!document.ldbChanged());
+    QVERIFY(document.undo());
+    QCOMPARE(linesOf(document), QStringList{"a"});
+    QVERIFY(document.ldbChanged());
+    QVERIFY(document.redo());
+    QVERIFY(!document.ldbChanged());
 }
 
 QTEST_GUILESS_MAIN(TestUndoStack)

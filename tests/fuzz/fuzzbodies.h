@@ -14,6 +14,7 @@
 #include "document/newcsv.h"
 #include "document/recordwriter.h"
 #include "document/separator.h"
+#include "ops/textimport.h"
 #include "ops/xmlexport.h"
 #include "settings/tinifile.h"
 
@@ -423,6 +424,65 @@ inline void xmlExport(const std::uint8_t *data, std::size_t size, const QString 
                          records[r].join(QStringLiteral("|")).toUtf8().toHex(' ').constData(),
                          want.join(QStringLiteral("|")).toUtf8().toHex(' ').constData());
         FUZZ_CHECK(records[r] == want);
+    }
+}
+
+// The text import: the first bytes choose the kind, the start row, up to four cut positions,
+// the separator and the writer's mode; the rest is the source file, read as the wizard reads
+// it. A delimited import keeps the lines from the start row as they are, a blank import gives
+// every line one blank per position, and a fixed-width import gives every line exactly one
+// field more than there are positions, whatever the bytes of the source.
+inline void textImport(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 4)
+        return;
+    static const char *const separators[] = {",", ";", "|", "\t", " ", "\xC2\xA7"};
+    static const std::vector<WriteOptions> modes = writerModes();
+    ImportRequest request;
+    request.kind = ImportKind(data[0] % 3);
+    request.startRow = 1 + data[1] % 4;
+    request.separator = separators[(data[2] >> 4) % std::size(separators)];
+    request.options = modes[data[3] % modes.size()];
+    const std::size_t count = data[2] % 5;
+    std::size_t used = 4;
+    int at = 0;
+    for (std::size_t k = 0; k < count && used < size; ++k, ++used) {
+        at += 1 + data[used] % 9;
+        request.positions.push_back(at);
+    }
+    LoadedText text;
+    const std::string_view source(reinterpret_cast<const char *>(data) + used, size - used);
+    if (readCsvBytes(source, 1, ansi(), text).status != LoadStatus::Ok ||
+        !startRowInside(request.startRow, text.lines.size()))
+        return;
+    std::vector<std::string> before;
+    for (std::size_t i = std::size_t(request.startRow - 1); i < text.lines.size(); ++i)
+        before.emplace_back(text.lines.line(i));
+
+    ScriptedPrompter prompter;
+    PlainOperationContext context(prompter);
+    const std::optional<LineStore> lines = importLines(std::move(text.lines), request, context);
+    FUZZ_CHECK(lines.has_value());
+    FUZZ_CHECK(lines->size() == before.size());
+    TNewCSV splitter;
+    splitter.setDQUtf8("\"");
+    splitter.setSeparatorUtf8(request.separator);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const std::string_view line = lines->line(i);
+        switch (request.kind) {
+        case ImportKind::Delimited:
+            FUZZ_CHECK(line == before[i]);
+            break;
+        case ImportKind::Blanks:
+            FUZZ_CHECK(line.size() == before[i].size() + request.positions.size());
+            break;
+        case ImportKind::FixedWidth:
+            splitter.SetSourceString(line);
+            FUZZ_CHECK(std::size_t(splitter.FieldCount()) == request.positions.size() + 1);
+            break;
+        case ImportKind::Crippled: // never chosen above: its repair is one row of the file
+            break;
+        }
     }
 }
 

@@ -94,9 +94,9 @@ void selectRows(TMainForm &form, std::initializer_list<int> rows)
 }
 
 // Presses Stop as soon as the progress bar first moves: the operation has done a line or two.
-void stopAtFirstProgress(TMainForm &form)
+QMetaObject::Connection stopAtFirstProgress(TMainForm &form)
 {
-    QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [&form](int value) {
+    return QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [&form](int value) {
         if (value > 0)
             form.TBtnStop19Click();
     });
@@ -675,19 +675,26 @@ void TestColumnOperations::removeSpacesFromTheEditMenu()
     QCOMPARE(linesOf(form.document()), (QStringList{"a ,b ", R"(c ,d)"}));
     QCOMPARE(form.document().snapshotName(), QStringLiteral("Remove Leading Spaces"));
     QVERIFY(form.settings().boolValue(Key::trim));
-    // It runs busy, so no other command can start mid-pass, and it has no Stop: a Stop
-    // pressed half-way neither breaks it off nor brings the lines back.
+    // It runs busy, so no other command can start mid-pass; a Stop pressed half-way breaks it
+    // off and leaves the lines exactly as they were.
     QList<TDBmode> modes;
-    QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form,
-                     [&form, &modes](int) { modes << form.dbMode(); });
-    stopAtFirstProgress(form);
+    QMetaObject::Connection watch = QObject::connect(
+        form.ProgressBar1, &QProgressBar::valueChanged, &form, [&form, &modes](int) { modes << form.dbMode(); });
+    const QMetaObject::Connection stopper = stopAtFirstProgress(form);
     f.prompter.answer(DialogButton::No);
     values.removespaces1->trigger();
+    QObject::disconnect(watch);
+    QObject::disconnect(stopper);
     QVERIFY(!modes.isEmpty());
     QVERIFY(std::all_of(modes.begin(), modes.end(), [](TDBmode m) { return m == dbmBusy; }));
-    QCOMPARE(f.prompter.messages(), (QStringList{"Save changes?", "Save changes?"}));
-    QCOMPARE(linesOf(form.document()), (QStringList{"a,b", "c,d"}));
+    QCOMPARE(f.prompter.messages(), (QStringList{"Save changes?", "Save changes?", "Stopped by User"}));
+    QCOMPARE(linesOf(form.document()), (QStringList{"a ,b ", R"(c ,d)"}));
     QCOMPARE(form.dbMode(), dbmBrowse);
+
+    // Run to its end, both sides go; Undo brings them back.
+    f.prompter.answer(DialogButton::No);
+    values.removespaces1->trigger();
+    QCOMPARE(linesOf(form.document()), (QStringList{"a,b", "c,d"}));
     undo(form);
     QCOMPARE(linesOf(form.document()), (QStringList{"a ,b ", R"(c ,d)"}));
 }

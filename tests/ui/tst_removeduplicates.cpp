@@ -275,10 +275,21 @@ void TestRemoveDuplicates::noDuplicatesFound()
     QCOMPARE(f.prompter.messages(), QStringList{"No duplicates found"});
     QCOMPARE(f.lines(), (QStringList{"a", "b"}));
     QVERIFY(!f.document().ldbChanged());
-    // The snapshot is taken all the same; no file is written, the text window is left alone.
-    QCOMPARE(f.document().snapshotName(), QStringLiteral("Remove Duplicates"));
+    // A run that removed nothing leaves no undo level; no file is written, the text window is
+    // left alone.
+    QVERIFY(!f.document().hasSnapshot());
+    form.UpdateActions();
+    QVERIFY(!form.ActUndo->isEnabled());
     QVERIFY(!QFile::exists(settingsFolder(form) + "duplicates.csv"));
     QCOMPARE(form.textForm().lines(), QStringList{"earlier text"});
+
+    // An earlier change stays the one Undo takes back.
+    f.document().StoreListview(QStringLiteral("Sort"));
+    f.edit(0, "c");
+    clickRemove(form);
+    QCOMPARE(f.document().snapshotName(), QStringLiteral("Sort"));
+    undo(form);
+    QCOMPARE(f.lines(), (QStringList{"a", "b"}));
 }
 
 void TestRemoveDuplicates::defaultFileCountsUpInTheSettingsFolder()

@@ -86,7 +86,7 @@ public:
     // Empties both sides (loading another file, closing, a save that rewrote the lines).
     void clearUndo() { undo_.clear(); }
     // The lines were saved (UndoStack::afterSave).
-    void undoAfterSave(bool written) { undo_.afterSave(written); }
+    void undoAfterSave(bool written) { undo_.afterSave(written, lines_); }
     // The depth and the memory bound of the history (UndoStack::setLimits).
     void setUndoLimits(int levels, std::size_t memoryBytes);
     // Drops what the limits no longer allow; an operation calls it once it has ended.

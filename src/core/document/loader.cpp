@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -39,6 +40,15 @@ int openRegularFile(const QString &path, std::size_t &size, QString &reason)
     return fd.release();
 }
 
+// How far a file may grow while it is read before the read gives up: as much again as it
+// held when it was opened, and at least 64 MiB (a file of the kernel's reports says it has
+// no bytes and holds a few). A file another program keeps writing would otherwise be read
+// until memory ran out.
+std::size_t growthLimit(std::size_t size)
+{
+    return size + std::max<std::size_t>(size, std::size_t(64) << 20);
+}
+
 // Reads the whole file into memory; returns the byte count, or -1 with reason set.
 qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason)
 {
@@ -46,12 +56,18 @@ qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason)
     FileDescriptor fd(openRegularFile(path, size, reason));
     if (fd.get() < 0)
         return -1;
+    const std::size_t limit = growthLimit(size);
     std::size_t capacity = size + 4096;
     memory.allocate(capacity);
     std::size_t total = 0;
     for (;;) {
         if (total == capacity) { // the file grew while it was read
-            capacity += capacity / 2;
+            // One byte past the limit tells a file that ends right at it from one that goes on.
+            if (total > limit) {
+                reason = QStringLiteral("the file keeps growing while it is read");
+                return -1;
+            }
+            capacity = std::min(capacity + capacity / 2, limit + 1);
             memory.grow(capacity, total);
         }
         const ssize_t got = ::read(fd.get(), memory.data() + total, capacity - total);

@@ -84,7 +84,7 @@ void UndoStack::clear()
     redo_.clear();
 }
 
-void UndoStack::afterSave(bool written)
+void UndoStack::afterSave(bool written, const LineStore &lines)
 {
     if (levels_ == 1) {
         clear();
@@ -92,10 +92,13 @@ void UndoStack::afterSave(bool written)
     }
     if (!written)
         return;
+    // A level differs from the file now unless it holds the very text just written (a level
+    // taken before a change that changed nothing): the store's version names the text.
+    const std::uint64_t saved = lines.version();
     for (UndoLevel &level : undo_)
-        level.changed = true;
+        level.changed = level.lines.version() != saved;
     for (UndoLevel &level : redo_)
-        level.changed = true;
+        level.changed = level.lines.version() != saved;
 }
 
 void UndoStack::dropStaleRedo(const LineStore &lines)

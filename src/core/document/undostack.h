@@ -64,10 +64,10 @@ public:
     QString redoName(const LineStore &lines) const;
 
     void clear();
-    // The document was saved; written: the file now holds the lines. With one level the
+    // The document was saved; written: the file now holds `lines`. With one level the
     // single snapshot goes, as it always did after a save. Deeper, the history stays, and
-    // since the file no longer holds what any level holds, each gives back "changed".
-    void afterSave(bool written);
+    // each level gives back "changed" unless it holds the text the file now holds.
+    void afterSave(bool written, const LineStore &lines);
     // Drops a Redo side that no longer belongs to `lines`, then levels over the limits.
     void trim(const LineStore &lines);
     // Memory held by the levels and not by `lines`.

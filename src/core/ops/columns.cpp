@@ -1,5 +1,7 @@
 #include "columns.h"
 
+#include "common/linebreaks.h"
+
 #include "common/operationcontext.h"
 #include "document/fieldcounter.h"
 #include "document/newcsv.h"
@@ -68,14 +70,14 @@ ColumnOutcome addColumn(LineStore &lines, const AddColumnRequest &request, Opera
 
     // Without a running number every line gets the same text: prepared once.
     std::string constant(sep);
-    const std::string value = request.value.toStdString();
+    const std::string value = withoutLineBreaks(request.value.toStdString());
     if (!value.empty())
         appendField(constant, value, sep, request.options);
     std::string captionText;
     const bool withCaption = !request.caption.isEmpty();
     if (withCaption) {
         captionText.assign(sep);
-        appendField(captionText, request.caption.toStdString(), sep, request.options);
+        appendField(captionText, withoutLineBreaks(request.caption.toStdString()), sep, request.options);
     }
     qint64 running = 0;
     if (request.increment) {
@@ -220,7 +222,8 @@ std::string captionLine(const QString &prefix, int columnCount, int colstart, st
     for (int k = 0; k < columnCount; ++k) {
         if (k > 0)
             line.append(separator);
-        const QString caption = prefix + QLatin1Char(' ') + QString::number(qint64(k) + colstart);
+        const QString caption =
+            withoutLineBreaks(prefix) + QLatin1Char(' ') + QString::number(qint64(k) + colstart);
         appendField(line, caption.toStdString(), separator, options);
     }
     return line;

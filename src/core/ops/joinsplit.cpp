@@ -1,5 +1,7 @@
 #include "joinsplit.h"
 
+#include "common/linebreaks.h"
+
 #include "common/operationcontext.h"
 #include "common/textutil.h"
 #include "document/fieldcounter.h"
@@ -182,6 +184,7 @@ ColumnPassOutcome joinColumns(LineStore &lines, const JoinRule &rule, std::strin
     RawFields fields(separator);
     const int last = std::max(rule.first, rule.second);
     std::string joined;
+    const std::string between = withoutLineBreaks(rule.between);
     return rewriteLines(lines, context, [&](std::size_t n, std::string &out) {
         if (!fields.find(lines.line(n), last))
             return false;
@@ -197,7 +200,7 @@ ColumnPassOutcome joinColumns(LineStore &lines, const JoinRule &rule, std::strin
             if (i == rule.first && !captions) {
                 const std::string_view a = fields.value(rule.first, 0);
                 const std::string_view b = fields.value(rule.second, 1);
-                joined.assign(a).append(rule.between).append(b);
+                joined.assign(a).append(between).append(b);
                 appendField(out, joined, separator, options);
             } else {
                 out.append(fields.raw(i));

@@ -64,11 +64,13 @@ ColumnSplitOutcome splitColumns(const LineStore &lines, const ColumnSplit &split
         one.clear();
         two.clear();
         int have = 0;
+        bool beyond = false; // fields past the document's columns, which neither file gets
         if (plain) {
             PlainFieldCursor cursor(line, separator[0]);
             const int inFirst = cursor.append(one, separator[0], k, split.options.trim);
             const int inSecond = cursor.append(two, separator[0], secondCount, split.options.trim);
             have = inFirst + inSecond;
+            beyond = cursor.more();
             // A field the line lacks is an empty field: only its separator is written.
             for (int f = std::max(inFirst, 1); f < k; ++f)
                 one.append(separator);
@@ -78,8 +80,9 @@ ColumnSplitOutcome splitColumns(const LineStore &lines, const ColumnSplit &split
             splitter.SetSourceString(line);
             have = appendFieldRange(one, splitter, 0, k, separator, split.options) +
                    appendFieldRange(two, splitter, k, secondCount, separator, split.options);
+            beyond = splitter.FieldCount() > k + secondCount;
         }
-        if (have < k + secondCount) {
+        if (have < k + secondCount || beyond) {
             ++outcome.faulty;
             context.addError(QStringLiteral("Row %1: ").arg(qulonglong(i + 1)) + lines.lineText(i));
         }

@@ -34,7 +34,7 @@ bool prefixHasPlaceholder(const QString &prefix);
 struct ColumnSplit
 {
     int startColumn = 1; // the first column of the second file (from 0); the first file gets those before it
-    int columnCount = 0; // the document's columns; fields beyond them are left out
+    int columnCount = 0; // the document's columns; fields beyond them are left out, and reported
     std::string separator = ",";
     WriteOptions options;
 };
@@ -43,12 +43,13 @@ struct ColumnSplit
 // columnCount-1 to the second, each through the record writer; sink gets both halves of each
 // line in order and returns false to give up. Every line gives exactly one line to each half,
 // so the two files stay paired line for line: a field a short line lacks is an empty field,
-// and the line is reported as "Row N: line".
+// and the line is reported as "Row N: line"; so is a line with fields past the document's
+// columns, which go to neither file (nothing is dropped without a word).
 using ColumnSplitSink = std::function<bool(std::string_view first, std::string_view second)>;
 
 struct ColumnSplitOutcome
 {
-    qint64 faulty = 0; // lines that lacked fields
+    qint64 faulty = 0; // lines that lacked fields or had fields past the columns
     bool stopped = false;
     bool sinkFailed = false;
 };

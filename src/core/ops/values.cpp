@@ -1,5 +1,7 @@
 #include "values.h"
 
+#include "common/linebreaks.h"
+
 #include "common/operationcontext.h"
 #include "common/textutil.h"
 
@@ -230,10 +232,12 @@ ValuePassOutcome addPrefixSuffix(LineStore &lines, const ValueTarget &target, in
                                  std::string_view prefix, std::string_view suffix,
                                  OperationContext &context)
 {
+    const std::string before = withoutLineBreaks(prefix);
+    const std::string after = withoutLineBreaks(suffix);
     return applyValueEdit(
         lines, passFor(target, {column}, ShortLines::NeedChosen),
         [&](std::string_view value, std::string &scratch) {
-            return addAffix(value, prefix, suffix, scratch);
+            return addAffix(value, before, after, scratch);
         },
         context);
 }
@@ -241,10 +245,11 @@ ValuePassOutcome addPrefixSuffix(LineStore &lines, const ValueTarget &target, in
 ValuePassOutcome insertCharacters(LineStore &lines, const ValueTarget &target, int column,
                                   std::string_view text, qint64 position, OperationContext &context)
 {
+    const std::string inserted = withoutLineBreaks(text);
     return applyValueEdit(
         lines, passFor(target, {column}, ShortLines::NeedChosen),
         [&](std::string_view value, std::string &scratch) {
-            return insertText(value, text, position, scratch);
+            return insertText(value, inserted, position, scratch);
         },
         context);
 }

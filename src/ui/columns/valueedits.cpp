@@ -109,21 +109,6 @@ std::vector<std::size_t> selectedRows(const TCSVListView *view)
     return rows;
 }
 
-// The window's operation without Stop: the space removal has none, so a Stop pressed while
-// it runs neither breaks the pass off nor puts the snapshot back.
-class WithoutStop : public OperationContext
-{
-public:
-    explicit WithoutStop(OperationContext &inner) : inner_(inner) {}
-    void progress(qint64 done, qint64 total) override { inner_.progress(done, total); }
-    bool stopRequested() override { return false; }
-    void addError(const QString &line) override { inner_.addError(line); }
-    Prompter &prompter() override { return inner_.prompter(); }
-
-private:
-    OperationContext &inner_;
-};
-
 void deselectRows(TCSVListView *view, const std::vector<std::size_t> &rows, std::size_t count)
 {
     QItemSelectionModel *selection = view->selectionModel();
@@ -544,10 +529,11 @@ void ValueEdits::removeSpaces(TrimSide side, const QString &status, const QStrin
     if (!form_.askToSaveChanges() || !ColumnStructure::separatorUsable(form_))
         return;
     // Busy while it runs, so no other command starts in the middle of the pass; the engine
-    // gives the writer a copy of the options with its trimming off. It has no Stop.
+    // gives the writer a copy of the options with its trimming off. Stop puts the lines back
+    // as they were, as a stopped "Add Value" does.
     const ValueTarget target = targetFor(RowChoice::from(0));
-    form_.runOperation(OperationRequest(status).undoName(undoName), [&](WindowOperation &operation) {
-        WithoutStop unstoppable(operation);
-        ::removeSpaces(form_.document().lines(), target, side, unstoppable);
-    });
+    form_.runOperation(OperationRequest(status, kStoppedByUser).undoName(undoName),
+                       [&](WindowOperation &operation) {
+                           ::removeSpaces(form_.document().lines(), target, side, operation);
+                       });
 }

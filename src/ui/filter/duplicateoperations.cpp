@@ -160,6 +160,9 @@ void DuplicateOperations::BtnRemoveDupsClick()
             outcome = removeDuplicates(document.lines(), options, operation);
             if (!outcome.stopped && outcome.found > 0)
                 document.setChanged(true);
+            // Nothing removed: no level to undo, so Undo still takes back the change before.
+            if (!outcome.stopped && outcome.found == 0)
+                document.discardSnapshot();
         });
     if (result != OperationOutcome::Failed)
         reportRun(outcome, fileName);
