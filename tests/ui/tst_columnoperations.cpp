@@ -663,7 +663,7 @@ void TestColumnOperations::removeSpacesFromTheEditMenu()
 {
     MainFormFixture f;
     TMainForm &form = f.start();
-    const QStringList lines{" a , b ", R"(" c ",d)"};
+    const QStringList lines{" a , b ", R"(" c ",d)", " e ,f", "g, h ", " i , j ", "k , l"};
     showLines(form, lines);
     form.document().setChanged(true);
     ValueEdits &values = form.valueEdits();
@@ -672,7 +672,8 @@ void TestColumnOperations::removeSpacesFromTheEditMenu()
     form.UpdateActions();
     values.RemoveLeadingSpaces1->trigger();
     QCOMPARE(f.prompter.messages(), QStringList{"Save changes?"});
-    QCOMPARE(linesOf(form.document()), (QStringList{"a ,b ", R"(c ,d)"}));
+    const QStringList leading{"a ,b ", R"(c ,d)", "e ,f", "g,h ", "i ,j ", "k ,l"};
+    QCOMPARE(linesOf(form.document()), leading);
     QCOMPARE(form.document().snapshotName(), QStringLiteral("Remove Leading Spaces"));
     QVERIFY(form.settings().boolValue(Key::trim));
     // It runs busy, so no other command can start mid-pass; a Stop pressed half-way breaks it
@@ -688,15 +689,15 @@ void TestColumnOperations::removeSpacesFromTheEditMenu()
     QVERIFY(!modes.isEmpty());
     QVERIFY(std::all_of(modes.begin(), modes.end(), [](TDBmode m) { return m == dbmBusy; }));
     QCOMPARE(f.prompter.messages(), (QStringList{"Save changes?", "Save changes?", "Stopped by User"}));
-    QCOMPARE(linesOf(form.document()), (QStringList{"a ,b ", R"(c ,d)"}));
+    QCOMPARE(linesOf(form.document()), leading);
     QCOMPARE(form.dbMode(), dbmBrowse);
 
     // Run to its end, both sides go; Undo brings them back.
     f.prompter.answer(DialogButton::No);
     values.removespaces1->trigger();
-    QCOMPARE(linesOf(form.document()), (QStringList{"a,b", "c,d"}));
+    QCOMPARE(linesOf(form.document()), (QStringList{"a,b", "c,d", "e,f", "g,h", "i,j", "k,l"}));
     undo(form);
-    QCOMPARE(linesOf(form.document()), (QStringList{"a ,b ", R"(c ,d)"}));
+    QCOMPARE(linesOf(form.document()), leading);
 }
 
 void TestColumnOperations::settingsRoundTrip()
