@@ -100,28 +100,3 @@ FileCheckResult checkDocument(Document &document, const WriteOptions &options, C
         document.SetCSVFile(document.fileName(), true);
     return result;
 }
-
-bool RepairLine(Document &document, std::size_t item, int columnCount)
-{
-    if (item >= document.lineCount())
-        return false;
-    const std::string_view separator = document.separatorUtf8();
-    // A separator the splitter can't match would add text without adding fields.
-    if (!isSingleCharacter(separator))
-        return false;
-    const std::string_view line = document.lines().line(item);
-    const FieldCounter counter(separator, kQuote);
-    const auto count = qint64(counter.count(line));
-    if (count >= columnCount)
-        return false;
-    std::string padded(line);
-    for (qint64 k = count; k < columnCount; ++k)
-        padded.append(separator);
-    // A line that ends inside an open quote swallows the separators appended to it: padding
-    // it would only make it longer at every fetch, so it stays as it is.
-    if (qint64(counter.count(padded)) != columnCount)
-        return false;
-    document.lines().set(item, padded);
-    document.setChanged(true);
-    return true;
-}

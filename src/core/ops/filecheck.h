@@ -52,10 +52,3 @@ FileCheckResult checkLines(LineStore &lines, std::string_view separator, const Q
 FileCheckResult checkDocument(Document &document, const WriteOptions &options, CheckMode mode,
                               OperationContext &context,
                               const CheckClock &clock = &QDateTime::currentDateTime);
-
-// Pads a line that has fewer fields than the grid has columns with empty fields: appends
-// one separator per missing field, leaving the existing text as it is. The grid calls it
-// when a row it fetches is short. Returns true when the line changed (the document is
-// then marked changed); lines with enough fields, and lines whose open quote would swallow
-// the padding, are left alone.
-bool RepairLine(Document &document, std::size_t item, int columnCount);

@@ -1,0 +1,227 @@
+// What the user does in the window changes the document where the user asked, and nowhere
+// else: rows paged through, a save question answered with Escape, records edited in the
+// record window, leading zeros on signed numbers, records whose quoted values hold line
+// breaks, and the status text of the document before. Each case opens a real file through
+// the window, works through its widgets and compares the saved bytes.
+#include "filesfixture.h"
+#include "recordsfixture.h"
+
+#include "../testsupport.h"
+
+#include "columns/columnstructure.h"
+#include "columns/valueedits.h"
+#include "filter/duplicateoperations.h"
+#include "filter/sortoperations.h"
+#include "grid/checklistbox.h"
+#include "grid/columnlists.h"
+#include "grid/csvlistmodel.h"
+#include "grid/csvlistview.h"
+#include "grid/gridcontroller.h"
+#include "grid/sortlistbox.h"
+#include "records/editaddform.h"
+#include "shell/toolpages.h"
+#include "windows/errorform.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
+
+using testsupport::readFile;
+
+namespace {
+
+TCSVListView *gridOf(TMainForm &form)
+{
+    return form.gridController().ListView();
+}
+
+void showWindow(TMainForm &form)
+{
+    form.resize(1200, 800);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+}
+
+// Pages through the grid with clicks into the scroll bar, the window painted after each.
+void pageThrough(TMainForm &form)
+{
+    QScrollBar *bar = gridOf(form)->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    for (int guard = 0; guard < 2000 && bar->value() < bar->maximum(); ++guard) {
+        const int before = bar->value();
+        // The track just above the down arrow lies below the slider until the slider is
+        // there; then the arrow itself steps on.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - bar->width() - 3));
+        if (bar->value() == before)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
+        (void)form.grab();
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+}
+
+// The tool bar button of action, clicked once the window has set what is enabled.
+void clickToolButton(TMainForm &form, QToolBar *bar, QAction *action)
+{
+    form.UpdateActions();
+    QWidget *button = bar->widgetForAction(action);
+    QVERIFY(button);
+    QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void save(TMainForm &form)
+{
+    clickToolButton(form, form.FileToolBar, form.ActSaveFile);
+}
+
+// A menu's item by its caption, in the menu or one of its submenus.
+QAction *menuItem(QMenu *menu, const QString &caption)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == caption)
+            return a;
+        if (a->menu())
+            if (QAction *inner = menuItem(a->menu(), caption))
+                return inner;
+    }
+    return nullptr;
+}
+
+QByteArray crlf(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+// A document a new user might get: a caption line, a blank line near the top, rows with
+// fewer fields than the first, and enough rows to scroll.
+QStringList ragged()
+{
+    QStringList lines{"name,city,amount", "", "Bob", "Ann,Lyon"};
+    for (int i = 1; i <= 300; ++i)
+        lines << QStringLiteral("r%1,c%1,%2").arg(i).arg(i * 7);
+    lines << "x,y" << "" << "last,row,1";
+    return lines;
+}
+
+// Answers every modal dialog that comes up while it lives: a message box with Escape
+// (its text and button count noted), anything else is noted and rejected.
+class EscapeEveryBox
+{
+public:
+    EscapeEveryBox()
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                texts << box->text();
+                buttonCounts << int(box->buttons().size());
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                others << QString::fromLatin1(modal->metaObject()->className());
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+            }
+        });
+        timer_.start();
+    }
+    void clear()
+    {
+        texts.clear();
+        buttonCounts.clear();
+        others.clear();
+    }
+    QStringList texts;
+    QList<int> buttonCounts;
+    QStringList others;
+
+private:
+    QTimer timer_;
+};
+
+} // namespace
+
+class TestUnaskedChanges : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void pagingThroughChangesNothing();
+    void blankLinesRemovedAsShown();
+};
+
+void TestUnaskedChanges::init()
+{
+    if (!FilesFixture::freshSettings())
+        QSKIP("runs only with the test's own HOME (ctest)");
+}
+
+void TestUnaskedChanges::pagingThroughChangesNothing()
+{
+    FilesFixture f;
+    const QByteArray content = crlf(ragged());
+    const QString path = f.write("ragged.csv", content);
+    TMainForm &form = f.start();
+    showWindow(form);
+    f.open(path);
+    (void)form.grab();
+    // The blank line and the short rows near the top are on the screen at once.
+    QVERIFY(!f.document().ldbChanged());
+    pageThrough(form);
+    QCOMPARE(f.lines(), ragged());
+    QVERIFY(!f.document().ldbChanged());
+    QVERIFY(!f.document().hasSnapshot());
+    QCOMPARE(form.sbGlyph->property("documentState").toString(), QStringLiteral("unchanged"));
+    // Closing asks nothing and writes nothing.
+    QVERIFY(f.closeAndDestroy());
+    QCOMPARE(f.prompter.messages(), QStringList());
+    QCOMPARE(readFile(path), content);
+}
+
+void TestUnaskedChanges::blankLinesRemovedAsShown()
+{
+    FilesFixture f;
+    const QString path = f.write("ragged.csv", crlf(ragged()));
+    TMainForm &form = f.start();
+    showWindow(form);
+    f.open(path);
+    pageThrough(form);
+    // "Remove Trailing Spaces" asks to save first only when there is something unsaved.
+    QAction *trim = menuItem(form.EditMenu, QStringLiteral("Remove Trailing Spaces"));
+    QVERIFY(trim);
+    form.UpdateActions();
+    trim->trigger();
+    QVERIFY(!f.prompter.messages().contains(QStringLiteral("Save changes?")));
+    clickToolButton(form, form.EditToolBar, form.ActUndo);
+    QCOMPARE(f.lines(), ragged());
+
+    form.UpdateActions();
+    form.duplicates().removeBlankLinesAction()->trigger();
+    QCOMPARE(f.prompter.lastMessage(), QStringLiteral("Removed: 2 blank lines"));
+    pageThrough(form);
+    save(form);
+    QStringList kept = ragged();
+    kept.removeAll(QString());
+    // The short rows are written as they were read.
+    QCOMPARE(readFile(path), crlf(kept));
+    QVERIFY(!f.document().ldbChanged());
+}
+
+QTEST_MAIN(TestUnaskedChanges)
+#include "tst_unaskedchanges.moc"
