@@ -1,5 +1,5 @@
 // "Check CSV File" and "Repair CSV File" on the engine: the report's exact lines, the
-// repaired lines, Stop, and the padding the grid asks for.
+// repaired lines and Stop.
 
 #include "common/operationcontext.h"
 #include "common/prompter.h"
@@ -52,8 +52,6 @@ private slots:
     void stopKeepsRepairedLines();
     void documentMarkedChangedOnlyWhenRepaired();
     void timestampUsesShortDateAndLongTime();
-    void repairLine_data();
-    void repairLine();
 };
 
 void TestFileCheck::report_data()
@@ -246,49 +244,6 @@ void TestFileCheck::timestampUsesShortDateAndLongTime()
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QString usText = checkTimestamp(kNow, us);
     QVERIFY2(usText.startsWith(QStringLiteral("3/5/24 2:07:09")), qPrintable(usText));
-}
-
-void TestFileCheck::repairLine_data()
-{
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("separator");
-    QTest::addColumn<int>("columns");
-    QTest::addColumn<QString>("after");
-
-    QTest::newRow("two missing") << "a"
-                                 << "," << 3 << "a,,";
-    QTest::newRow("values not re-quoted") << " a ,\"b,c\""
-                                          << "," << 4 << " a ,\"b,c\",,";
-    QTest::newRow("enough fields") << "a,b,c"
-                                   << "," << 3 << "a,b,c";
-    QTest::newRow("more fields than columns") << "a,b,c,d"
-                                              << "," << 3 << "a,b,c,d";
-    QTest::newRow("tab") << "a"
-                         << "\t" << 2 << "a\t";
-    // Separators after an open quote would be part of the last value, never new fields.
-    QTest::newRow("open quote left alone") << "a,\"b"
-                                           << "," << 4 << "a,\"b";
-    QTest::newRow("unusable separator") << "a"
-                                        << "||" << 3 << "a";
-}
-
-void TestFileCheck::repairLine()
-{
-    QFETCH(QString, line);
-    QFETCH(QString, separator);
-    QFETCH(int, columns);
-    QFETCH(QString, after);
-
-    Document document;
-    document.setSeparator(separator);
-    document.lines() = storeOf({"first", line});
-    document.SetCSVFile(QStringLiteral("f.csv"), false);
-    const bool changed = RepairLine(document, 1, columns);
-    QCOMPARE(document.lines().lineText(1), after);
-    QCOMPARE(changed, after != line);
-    QCOMPARE(document.ldbChanged(), changed);
-    QCOMPARE(document.lines().lineText(0), QStringLiteral("first"));
-    QVERIFY(!RepairLine(document, 2, columns));
 }
 
 QTEST_GUILESS_MAIN(TestFileCheck)

@@ -35,7 +35,7 @@ private slots:
     void pasteAtAndBelow_data();
     void pasteAtAndBelow();
     void pasteNeedsAPosition();
-    void pastedShortLineIsPadded();
+    void pastedShortLineStaysShort();
     void commandsFollowTheClipboard();
     void newDocumentFromTheClipboard_data();
     void newDocumentFromTheClipboard();
@@ -136,7 +136,7 @@ void TestClipboard::pasteNeedsAPosition()
     QVERIFY(!form.document().hasSnapshot());
 }
 
-void TestClipboard::pastedShortLineIsPadded()
+void TestClipboard::pastedShortLineStaysShort()
 {
     RecordsFixture f;
     TMainForm &form = f.startWith({"a,b,c", "d,e,f"});
@@ -144,10 +144,10 @@ void TestClipboard::pastedShortLineIsPadded()
     f.clickRow(1);
     f.key(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.lines().at(1), QStringLiteral("x"));
-    // Shown, the short line gets its missing separators.
+    // Shown, the short line stays as it was pasted.
     QCOMPARE(form.gridController().model()->data(form.gridController().model()->index(1, 0)).toString(),
              QStringLiteral("x"));
-    QCOMPARE(f.lines().at(1), QStringLiteral("x,,"));
+    QCOMPARE(f.lines().at(1), QStringLiteral("x"));
 }
 
 void TestClipboard::commandsFollowTheClipboard()

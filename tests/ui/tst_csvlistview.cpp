@@ -55,7 +55,7 @@ class TestCsvListView : public QObject
 private slots:
     void modelPassesTheModelTester();
     void rowsShowTheirLinesFields();
-    void shortLineIsPaddedWhenShown();
+    void shortLineIsShownAsItIs();
     void rowsStayBlankOutsideBrowsing();
     void rowColours_data();
     void rowColours();
@@ -102,14 +102,18 @@ void TestCsvListView::rowsShowTheirLinesFields()
     QVERIFY(!grid.document.ldbChanged());
 }
 
-void TestCsvListView::shortLineIsPaddedWhenShown()
+// Empty cells past a short line's end are the display's own: the line and the changed
+// flag stay as they were, and so does a blank line.
+void TestCsvListView::shortLineIsShownAsItIs()
 {
-    Grid grid({"a,b,c", "x"});
+    Grid grid({"a,b,c", "x", ""});
     grid.document.SetCSVFile(QStringLiteral("/tmp/t.csv"), false);
     QCOMPARE(grid.model.data(grid.model.index(1, 0)).toString(), QStringLiteral("x"));
     QCOMPARE(grid.model.data(grid.model.index(1, 2)).toString(), QString());
-    QCOMPARE(grid.document.lines().lineText(1), QStringLiteral("x,,"));
-    QVERIFY(grid.document.ldbChanged());
+    QCOMPARE(grid.model.data(grid.model.index(2, 1)).toString(), QString());
+    QCOMPARE(grid.document.lines().lineText(1), QStringLiteral("x"));
+    QCOMPARE(grid.document.lines().lineText(2), QString());
+    QVERIFY(!grid.document.ldbChanged());
 }
 
 void TestCsvListView::rowsStayBlankOutsideBrowsing()

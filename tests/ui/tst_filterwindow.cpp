@@ -38,7 +38,7 @@ Q_DECLARE_METATYPE(Rule)
 namespace {
 
 // Lines 1-7 of the file; row numbers below count from 0 as the grid does. Every record is
-// complete: the grid pads a short one when it shows it (see paddedRowIsJudgedAsStored).
+// complete (see shortRowIsJudgedAsStored for a short one).
 const QByteArray kCities = "name,city,note\r\n"
                            "\"Smith, John\",Lyon,first\r\n"
                            "Ann,lyon,\"say \"\"hi\"\"\"\r\n"
@@ -114,7 +114,7 @@ private slots:
     void stopDuringDelete_data();
     void stopDuringDelete();
     void faultyRecordsInTheErrorList();
-    void paddedRowIsJudgedAsStored();
+    void shortRowIsJudgedAsStored();
     void historyAndOptionsAcrossARestart();
     void delClearsTheHistory();
 };
@@ -547,21 +547,23 @@ void TestFilterWindow::faultyRecordsInTheErrorList()
     QVERIFY(form.textForm().lines().contains(QStringLiteral("Row 3: 2")));
 }
 
-// A short record the grid has shown is padded in the document; the grid then judges it as
-// stored, as the save does, so what is marked is what is saved.
-void TestFilterWindow::paddedRowIsJudgedAsStored()
+// A short record is judged as it is stored, also once the grid has shown it (showing
+// changes no line): the field it lacks matches nothing, so what is marked is what is saved.
+void TestFilterWindow::shortRowIsJudgedAsStored()
 {
     FilesFixture f;
     TMainForm &form = f.start(f.write("short.csv", "a,b,c\r\n1,,x\r\nEve\r\n3,y,z\r\n"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     setRule(form.filter(), Rule{"", 1});
-    QCOMPARE(markedRows(form), (QList<int>{1, 2}));
-    QCOMPARE(f.lines().at(2), QStringLiteral("Eve,,"));
+    (void)form.grab();
+    QCOMPARE(markedRows(form), (QList<int>{1}));
+    QCOMPARE(f.lines().at(2), QStringLiteral("Eve"));
+    QVERIFY(!f.document().ldbChanged());
     f.prompter.script().answerFile(f.path("out.csv"));
     form.filter().BtnSaveFilteredItems()->click();
-    QCOMPARE(f.prompter.messages(), QStringList{"Saved: 2 items"});
-    QCOMPARE(readFile(f.path("out.csv")), QByteArray("1,,x\r\nEve,,\r\n"));
+    QCOMPARE(f.prompter.messages(), QStringList{"Saved: 1 items"});
+    QCOMPARE(readFile(f.path("out.csv")), QByteArray("1,,x\r\n"));
 }
 
 void TestFilterWindow::historyAndOptionsAcrossARestart()

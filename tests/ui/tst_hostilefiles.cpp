@@ -49,11 +49,12 @@ private slots:
             QCOMPARE(f.prompter.messages(), QStringList{"Error with loading " + path});
             QVERIFY(!f.document().loaded());
         }
-        // Showing a row with fewer fields than the first pads it in memory and marks the
-        // document changed; the user declines to save it.
-        if (f.document().ldbChanged())
-            f.prompter.answer(DialogButton::No);
+        // Showing rows changes nothing, also rows with fewer fields than the first: the
+        // window closes without a question.
+        QVERIFY(!f.document().ldbChanged());
+        const QStringList shown = f.prompter.messages();
         QVERIFY(f.closeAndDestroy());
+        QCOMPARE(f.prompter.messages(), shown);
         QCOMPARE(hostile::state(f.data.path(), c), before);
         QCOMPARE(hostile::entries(f.data.path()), QList<QByteArray>{c.name});
         hostile::remove(f.data.path(), c);

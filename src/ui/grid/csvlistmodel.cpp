@@ -1,7 +1,6 @@
 #include "csvlistmodel.h"
 
 #include "document/document.h"
-#include "ops/filecheck.h"
 
 #include <QBrush>
 #include <QFont>
@@ -95,18 +94,9 @@ bool CsvListModel::fetch(int row) const
 
     if (splitter_.separatorUtf8() != document_.separatorUtf8())
         splitter_.setSeparatorUtf8(document_.separatorUtf8());
+    // A line with fewer fields than the grid has columns shows empty cells past its end;
+    // showing a line never changes it.
     splitter_.SetSourceString(line);
-    const int columns = int(captions_.size());
-    if (splitter_.FieldCount() < columns) {
-        // Shown as it is (the missing cells empty); the line itself gets the separators
-        // it lacks, so every later reader sees a full record.
-        RepairLine(document_, std::size_t(row), columns);
-        const std::string_view repaired = lines.line(std::size_t(row));
-        // The filter judges the line as it is stored now, as the save and the delete will.
-        if (filter_ && (repaired.data() != line.data() || repaired.size() != line.size()))
-            splitter_.SetSourceString(repaired);
-        line = repaired;
-    }
     cachedRow_ = row;
     cachedGeneration_ = generation_;
     cachedData_ = line.data();

@@ -63,8 +63,8 @@ public:
     void setRowColors(const RowColors &colors);
     const RowColors &rowColors() const { return colors_; }
 
-    // Produces row: splits its line, pads a short line (which marks the document
-    // changed), and asks the filter. False when the row stays blank.
+    // Produces row: splits its line and asks the filter. A short line is shown with empty
+    // cells and stays as it is. False when the row stays blank.
     bool fetch(int row) const;
     // Field of the row last fetched (empty past its end).
     std::string_view fetchedField(int field) const { return splitter_.fieldOrEmpty(field); }
