@@ -1,5 +1,6 @@
 #include "rows.h"
 
+#include "common/linebreaks.h"
 #include "common/operationcontext.h"
 #include "document/newcsv.h"
 
@@ -55,27 +56,6 @@ RowSpans within(const RowSpans &rows, std::size_t limit)
         inside.push_back({span.first, std::min(span.last, limit - 1)});
     }
     return inside;
-}
-
-// text with every line break (CR LF, CR, LF, U+2028, U+2029) turned into one space.
-void flattenLineBreaks(std::string_view text, std::string &out)
-{
-    out.clear();
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            out.push_back(' ');
-        } else if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
-                   (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
-            i += 2;
-            out.push_back(' ');
-        } else {
-            out.push_back(c);
-        }
-    }
 }
 
 } // namespace
