@@ -18,6 +18,7 @@
 #include "files/filetransforms.h"
 #include "filter/filteroperations.h"
 #include "filter/searchoperations.h"
+#include "grid/celledit.h"
 #include "grid/gridcontroller.h"
 #include "records/clipboardoperations.h"
 #include "records/recordoperations.h"
@@ -192,6 +193,8 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     valueEdits_ = new ValueEdits(*this);
     filter_ = std::make_unique<FilterOperations>(*this);
     search_ = std::make_unique<SearchOperations>(*this);
+    // Before the settings are read: the strip takes the switch from them.
+    new CellEditing(*this);
 
     FormCreate();
     loadTextWindowPlacement();
