@@ -9,6 +9,7 @@
 
 #include "columns/joinsplitpage.h"
 #include "document/checkoperations.h"
+#include "document/newfileform.h"
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
 #include "files/xmlexportpage.h"
@@ -195,6 +196,7 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     search_ = std::make_unique<SearchOperations>(*this);
     // Before the settings are read: the strip takes the switch from them.
     new CellEditing(*this);
+    provide(ActNewFile, [this] { Tnew_file_form::NewFile1Click(*this); });
 
     FormCreate();
     loadTextWindowPlacement();
