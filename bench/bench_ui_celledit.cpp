@@ -93,14 +93,8 @@ int main(int argc, char *argv[])
     const double cp = bench::timeCopy(path, home.path().toStdString() + "/bench-celledit-copy.csv");
 
     ScriptedUiPrompter prompter;
-    MainFormStartup startup;
-    startup.programFolder = home.path();
-    startup.commandLineFile = source;
-    startup.prompter = &prompter;
-    TMainForm form(startup);
-    form.resize(1000, 700);
-    form.show();
-    QApplication::processEvents();
+    const std::unique_ptr<TMainForm> window = bench::windowWithFile(home.path(), source, prompter);
+    TMainForm &form = *window;
     Document &document = form.document();
     auto *cells = form.findChild<CellEditing *>(QStringLiteral("CellEditing"));
     if (document.lineCount() < 2 || !cells || !prompter.messages().isEmpty()) {

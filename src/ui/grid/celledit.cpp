@@ -182,7 +182,9 @@ void CellEditing::cellClicked(int row, int field)
         column_ = row >= 0 ? field : -1;
         clickedText_ = row >= 0 ? form_.gridController().ListView()->GetTextAtColRow(field, row) : QString();
         setBoxText(on_ && hasCurrentCell() ? clickedText_ : QString());
+        // At once, not at the next idle moment: the click may be followed by typing.
         edit_->setEnabled(on_ && hasCurrentCell());
+        editorButton_->setEnabled(form_.dbMode() == dbmBrowse && hasCurrentCell());
         if (on_ && row >= 0 && direct_->isChecked() && form_.settings().boolValue(Key::lSetFocus)) {
             edit_->setFocus(Qt::OtherFocusReason);
             edit_->deselect();

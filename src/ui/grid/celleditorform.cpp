@@ -51,14 +51,16 @@ TCellEditorForm::TCellEditorForm(const QString &text, int row, int column, const
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    // The status line has a row of its own: at the smallest width it still reads whole.
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(memo_, 1);
-    auto *row2 = new QHBoxLayout;
-    row2->addWidget(wordWrap_);
-    row2->addWidget(status_, 1);
-    row2->addWidget(ok);
-    row2->addWidget(cancel);
-    layout->addLayout(row2);
+    layout->addWidget(status_);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(wordWrap_);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
 
     const TIniFile ini(iniPath_);
     wordWrap_->setChecked(AppSettings::readBool(ini, Key::cbWordWrap));
