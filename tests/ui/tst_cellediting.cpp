@@ -73,6 +73,7 @@ private slots:
     void hostileValues();
     void cellEditorOkAndCancel();
     void switchAndDirectEditingAreKept();
+    void focusOnClick();
     void screenshot();
 };
 
@@ -381,6 +382,27 @@ void TestCellEditing::switchAndDirectEditingAreKept()
     QVERIFY(again.cells()->isOn());
     QVERIFY(form.CellTextBar->isVisible());
     QVERIFY(again.cells()->cbDirectEditing()->isChecked());
+}
+
+void TestCellEditing::focusOnClick()
+{
+    // "lSetFocus" with direct editing: a click puts the keyboard in the box, without
+    // selecting its text, so typing goes on at its end.
+    CellFixture f;
+    TMainForm &form = f.startWith(kPeople);
+    QApplication::setActiveWindow(&form);
+    form.settings().setValue(Key::lSetFocus, true);
+    QVERIFY(f.toggleSwitch());
+    f.cells()->cbDirectEditing()->setChecked(true);
+    f.clickCell(2, 1);
+    QVERIFY(f.box()->hasFocus());
+    QVERIFY(!f.box()->hasSelectedText());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("by"));
+    QCOMPARE(f.lines().at(2), QStringLiteral("2,Bobby,Rome"));
+    // Without direct editing the grid keeps the keyboard.
+    f.cells()->cbDirectEditing()->setChecked(false);
+    f.clickCell(1, 1);
+    QVERIFY(!f.box()->hasFocus());
 }
 
 void TestCellEditing::screenshot()
