@@ -43,6 +43,22 @@ private:
     QTemporaryDir home_;
 };
 
+// The main window as the program starts with file on its command line (loaded by then), at
+// a desktop size, shown offscreen; its dialogs answered by prompter.
+inline std::unique_ptr<TMainForm> windowWithFile(const QString &programFolder, const QString &file,
+                                                 ScriptedUiPrompter &prompter)
+{
+    MainFormStartup startup;
+    startup.programFolder = programFolder;
+    startup.commandLineFile = file;
+    startup.prompter = &prompter;
+    auto form = std::make_unique<TMainForm>(startup);
+    form->resize(1000, 700);
+    form->show();
+    QApplication::processEvents();
+    return form;
+}
+
 // The main window at a desktop size, offscreen, with its grid.
 struct WindowScreen
 {

@@ -415,7 +415,7 @@ void TestMainGrid::gridCommandsFollowTheMode()
     QVERIFY(form.ToolsToolBar->findChild<QWidget *>(QStringLiteral("tbSizeCols")));
     // The grid's menu: Undo and Redo, the column widths, the row question, the file check and
     // repair, the record commands, adding and deleting columns, the filter's delete, the column
-    // search.
+    // search, cell editing.
     QStringList items;
     for (const QAction *a : gridOf(form)->gridMenu()->actions())
         if (!a->isSeparator())
@@ -426,7 +426,8 @@ void TestMainGrid::gridCommandsFollowTheMode()
                                  "Copy Selected Record(s)", "Paste Record(s) at Cursor Pos",
                                  "Paste Record(s) below Cursor Pos", "Paste from Clipboard as a new File",
                                  "Add Column", "Delete Selected Columns",
-                                 "Delete Filtered Items", "Column Search ..."}));
+                                 "Delete Filtered Items", "Column Search ...", "Cell Edit",
+                                 "Edit Field in Cell Editor ..."}));
     QVERIFY(gridOf(form)->gridMenu()->actions().contains(form.ActCheckFile));
 
     showLines(form,

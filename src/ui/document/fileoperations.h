@@ -105,6 +105,11 @@ public:
     // WriteCSV2Disk for a file of its own (not the document's save): backup is the name
     // makeBackup planned (empty: none); it is made only when the file is written.
     bool writeWithBackup(const QString &fileName, const LineStore &lines, const QString &backup);
+    // Writes lines as a file of their own in encoding, with nothing in front of them (a new
+    // file); backup is the backup makeBackup planned (empty: none), made only when the file
+    // is written. A failed write is told as a save's is. True when the file was written.
+    bool writeNewFile(const QString &fileName, const LineStore &lines, TextEncoding encoding,
+                      const QString &backup);
     // Tells the user that the last write of fileName failed: that its backup could not be
     // made, or else that the file could not be written.
     void tellWriteFailed(const QString &fileName);

@@ -224,6 +224,19 @@ bool FileOperations::writeWithBackup(const QString &fileName, const LineStore &l
     return WriteCSV2Disk(fileName, lines);
 }
 
+bool FileOperations::writeNewFile(const QString &fileName, const LineStore &lines, TextEncoding encoding,
+                                  const QString &backup)
+{
+    planBackup(fileName, backup);
+    const bool written = WriteLinesEncoded(fileName, {&lines}, encoding, true, *ansiCodePage(), nullptr,
+                                           plannedBackup_, &backupFailed_);
+    backupFor_.clear();
+    plannedBackup_.clear();
+    if (!written)
+        tellWriteFailed(fileName);
+    return written;
+}
+
 void FileOperations::tellWriteFailed(const QString &fileName)
 {
     if (backupFailed_)

@@ -1,6 +1,8 @@
 #include "csvlistmodel.h"
 
 #include "document/document.h"
+#include "ops/celledit.h"
+#include "ops/filecheck.h"
 
 #include <QBrush>
 #include <QFont>
@@ -130,20 +132,12 @@ void CsvListModel::setCellText(int row, int column, const QString &value)
     if (row < 0 || row >= rows_ || std::size_t(row) >= document_.lineCount() || column < 0 ||
         column >= columns())
         return;
-    TNewCSV splitter;
-    splitter.setDQUtf8("\"");
-    splitter.setSeparatorUtf8(document_.separatorUtf8());
-    splitter.SetSourceString(document_.lines().line(std::size_t(row)));
-    std::vector<std::string_view> fields = splitter.fields();
-    if (int(fields.size()) <= column)
-        fields.resize(std::size_t(column) + 1);
-    const std::string utf8 = value.toStdString();
-    fields[std::size_t(column)] = utf8;
     const WriteOptions options = writeOptions_ ? writeOptions_() : WriteOptions{};
-    const std::string rebuilt = rebuildLine(fields, document_.separatorUtf8(), options);
-    if (rebuilt == document_.lines().line(std::size_t(row)))
+    const std::optional<std::string> rebuilt = lineWithCell(document_.lines().line(std::size_t(row)), column,
+                                                            value.toStdString(), document_.separatorUtf8(), options);
+    if (!rebuilt)
         return;
-    document_.lines().set(std::size_t(row), rebuilt);
+    document_.lines().set(std::size_t(row), *rebuilt);
     document_.setChanged(true);
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed.siblingAtColumn(0), changed.siblingAtColumn(columns() - 1));

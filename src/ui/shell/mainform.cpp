@@ -9,6 +9,7 @@
 
 #include "columns/joinsplitpage.h"
 #include "document/checkoperations.h"
+#include "document/newfileform.h"
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
 #include "files/xmlexportpage.h"
@@ -18,6 +19,7 @@
 #include "files/filetransforms.h"
 #include "filter/filteroperations.h"
 #include "filter/searchoperations.h"
+#include "grid/celledit.h"
 #include "grid/gridcontroller.h"
 #include "records/clipboardoperations.h"
 #include "records/recordoperations.h"
@@ -192,6 +194,9 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     valueEdits_ = new ValueEdits(*this);
     filter_ = std::make_unique<FilterOperations>(*this);
     search_ = std::make_unique<SearchOperations>(*this);
+    // Before the settings are read: the strip takes the switch from them.
+    new CellEditing(*this);
+    provide(ActNewFile, [this] { Tnew_file_form::NewFile1Click(*this); });
 
     FormCreate();
     loadTextWindowPlacement();
