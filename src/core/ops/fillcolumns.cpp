@@ -77,7 +77,7 @@ void appendNumber(std::string &out, std::uint64_t number, int width, std::string
 
 } // namespace
 
-std::string withoutLineBreaks(const QString &text)
+std::string valueOnOneLine(const QString &text)
 {
     QString single = text;
     single.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -172,7 +172,7 @@ ColumnOutcome addRandomColumn(LineStore &lines, const RandomColumnRequest &reque
     std::string captionText;
     if (withCaption) {
         captionText.assign(sep);
-        appendField(captionText, withoutLineBreaks(request.caption), sep, request.options);
+        appendField(captionText, valueOnOneLine(request.caption), sep, request.options);
     }
     std::string numbered;
     return addColumnWith(
@@ -214,7 +214,7 @@ ColumnOutcome addRowNumbers(LineStore &lines, const RowNumbersRequest &request, 
         LineFields fields(sep);
         fields.split(lines.line(0));
         std::vector<std::string_view> values;
-        const std::string caption = withoutLineBreaks(request.caption);
+        const std::string caption = valueOnOneLine(request.caption);
         values.push_back(caption);
         for (int f = 0; f < fields.count(); ++f)
             values.push_back(fields[f]);

@@ -17,7 +17,7 @@ class OperationContext;
 
 // A record holds no line break: the text with each one (CR LF, CR or LF) as one space, in
 // UTF-8. Values and captions typed or given on the command line go through it.
-std::string withoutLineBreaks(const QString &text);
+std::string valueOnOneLine(const QString &text);
 
 // ---- Edit Column ----
 
