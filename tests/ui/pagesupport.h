@@ -65,9 +65,9 @@ inline void selectRows(TMainForm &form, std::initializer_list<int> rows)
 }
 
 // Presses Stop as soon as the progress bar first moves: the operation has done a line or two.
-inline void stopAtFirstProgress(TMainForm &form)
+inline QMetaObject::Connection stopAtFirstProgress(TMainForm &form)
 {
-    QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [&form](int value) {
+    return QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [&form](int value) {
         if (value > 0)
             form.TBtnStop19Click();
     });
