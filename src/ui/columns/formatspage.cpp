@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -56,6 +57,30 @@ QHBoxLayout *captioned(const QString &caption, QWidget *control)
     row->addWidget(label);
     row->addWidget(control, 1);
     return row;
+}
+
+// The group's controls in count columns side by side, so the page needs no scrolling: what
+// the group holds already (its column list with its caption) heads the first column.
+QList<QVBoxLayout *> columnsOf(QGroupBox *group, int count)
+{
+    QBoxLayout *layout = groupLayout(group);
+    QList<QWidget *> present;
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (item->widget())
+            present << item->widget();
+        delete item;
+    }
+    layout->setDirection(QBoxLayout::LeftToRight);
+    QList<QVBoxLayout *> columns;
+    for (int i = 0; i < count; ++i) {
+        auto *column = new QVBoxLayout;
+        column->setAlignment(Qt::AlignTop);
+        layout->addLayout(column);
+        columns << column;
+    }
+    for (QWidget *w : present)
+        columns.first()->addWidget(w);
+    return columns;
 }
 
 } // namespace
@@ -108,24 +133,24 @@ void DateNumberFormats::placeControls()
 {
     QGroupBox *dates = form_.toolGroup(QStringLiteral("gbChangeDateFormat"));
     dates->setTitle(QStringLiteral(" Date Format "));
-    QBoxLayout *date = groupLayout(dates);
-    date->addWidget(cbSelColDF);
-    date->addWidget(rgOldDF);
-    date->addLayout(captioned(QStringLiteral("Old Date Sep: "), edOldSep));
-    date->addLayout(captioned(QStringLiteral("New Date Format:"), cbNewDateFormat));
-    date->addLayout(captioned(QStringLiteral("New Date Sep: "), edNewSep));
-    date->addWidget(gbDayMonth);
-    date->addWidget(BtnChangeDateFormat2);
+    const QList<QVBoxLayout *> date = columnsOf(dates, 3);
+    date[0]->addWidget(cbSelColDF);
+    date[1]->addWidget(rgOldDF);
+    date[1]->addLayout(captioned(QStringLiteral("Old Date Sep: "), edOldSep));
+    date[1]->addWidget(gbDayMonth);
+    date[2]->addLayout(captioned(QStringLiteral("New Date Format:"), cbNewDateFormat));
+    date[2]->addLayout(captioned(QStringLiteral("New Date Sep: "), edNewSep));
+    date[2]->addWidget(BtnChangeDateFormat2);
 
     QGroupBox *numbers = form_.toolGroup(QStringLiteral("gbChange1000andDecimalSeps"));
     numbers->setTitle(QStringLiteral(" Thousands Separators and Decimal Marks "));
-    QBoxLayout *number = groupLayout(numbers);
-    number->addWidget(rgChangeSeps);
-    number->addLayout(captioned(QStringLiteral("Count of decimals"), spCountDecimals));
-    number->addWidget(cb1000seps);
-    number->addWidget(cbAddCurrencySign);
-    number->addWidget(rgPositionSign);
-    number->addWidget(BtnChangesSeparators);
+    const QList<QVBoxLayout *> number = columnsOf(numbers, 3);
+    number[0]->addLayout(captioned(QStringLiteral("Count of decimals"), spCountDecimals));
+    number[1]->addWidget(rgChangeSeps);
+    number[1]->addWidget(cb1000seps);
+    number[2]->addWidget(cbAddCurrencySign);
+    number[2]->addWidget(rgPositionSign);
+    number[2]->addWidget(BtnChangesSeparators);
 }
 
 void DateNumberFormats::registerRules()
