@@ -134,20 +134,20 @@ void DateNumberFormats::placeControls()
     QGroupBox *dates = form_.toolGroup(QStringLiteral("gbChangeDateFormat"));
     dates->setTitle(QStringLiteral(" Date Format "));
     const QList<QVBoxLayout *> date = columnsOf(dates, 3);
-    date[0]->addWidget(cbSelColDF);
     date[1]->addWidget(rgOldDF);
     date[1]->addLayout(captioned(QStringLiteral("Old Date Sep: "), edOldSep));
-    date[1]->addWidget(gbDayMonth);
+    date[1]->addWidget(cbSelColDF);
     date[2]->addLayout(captioned(QStringLiteral("New Date Format:"), cbNewDateFormat));
     date[2]->addLayout(captioned(QStringLiteral("New Date Sep: "), edNewSep));
+    date[2]->addWidget(gbDayMonth);
     date[2]->addWidget(BtnChangeDateFormat2);
 
     QGroupBox *numbers = form_.toolGroup(QStringLiteral("gbChange1000andDecimalSeps"));
     numbers->setTitle(QStringLiteral(" Thousands Separators and Decimal Marks "));
     const QList<QVBoxLayout *> number = columnsOf(numbers, 3);
-    number[0]->addLayout(captioned(QStringLiteral("Count of decimals"), spCountDecimals));
     number[1]->addWidget(rgChangeSeps);
     number[1]->addWidget(cb1000seps);
+    number[2]->addLayout(captioned(QStringLiteral("Count of decimals"), spCountDecimals));
     number[2]->addWidget(cbAddCurrencySign);
     number[2]->addWidget(rgPositionSign);
     number[2]->addWidget(BtnChangesSeparators);
