@@ -6,6 +6,7 @@
 // - deleting two columns and copying a column, in MB/s.
 
 #include "benchdocument.h"
+#include "benchfigures.h"
 #include "benchsupport.h"
 
 #include "common/operationcontext.h"
@@ -26,70 +27,6 @@
 
 #include <sys/resource.h>
 
-namespace {
-
-// Wall time and processor time: the machine is shared, so the processor time of ours and of
-// the peer, side by side, is the steadier ratio when others are busy.
-struct Figure
-{
-    double seconds = 1e30;
-    double cpu = 1e30;
-    std::size_t changed = 0;
-};
-
-double processCpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double childrenCpu()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The best of three runs of a peer command, its output discarded.
-Figure peer(const std::string &command)
-{
-    Figure figure;
-    for (int run = 0; run < 3; ++run) {
-        const double cpu0 = childrenCpu();
-        const double t0 = bench::now();
-        if (std::system((command + " > /dev/null").c_str()) != 0)
-            std::fprintf(stderr, "peer command failed: %s\n", command.c_str());
-        figure.seconds = std::min(figure.seconds, bench::now() - t0);
-        figure.cpu = std::min(figure.cpu, childrenCpu() - cpu0);
-    }
-    return figure;
-}
-
-// Best of three runs of op on fresh copies of the loaded lines (copies share the text).
-Figure measure(Document &document, const LineStore &pristine, const char *undoName,
-               const std::function<std::size_t(LineStore &, OperationContext &)> &op)
-{
-    ScriptedPrompter prompter;
-    Figure figure;
-    for (int run = 0; run < 3; ++run) {
-        document.lines() = pristine;
-        PlainOperationContext context(prompter);
-        const double cpu0 = processCpu();
-        const double t0 = bench::now();
-        document.StoreListview(QString::fromLatin1(undoName));
-        const std::size_t changed = op(document.lines(), context);
-        figure.seconds = std::min(figure.seconds, bench::now() - t0);
-        figure.cpu = std::min(figure.cpu, processCpu() - cpu0);
-        figure.changed = changed;
-    }
-    document.lines() = pristine;
-    document.discardSnapshot();
-    return figure;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -100,8 +37,8 @@ int main(int argc, char *argv[])
     const std::string path = argv[1];
     const double size = bench::mb(bench::fileSize(path));
     bench::warmPageCache(path);
-    const Figure awkAppend = peer("awk '{print $0\",x\"}' " + bench::quoted(path));
-    const Figure awkField = peer("awk -F, 'BEGIN{OFS=\",\"}{$2=\"X\"$2; print}' " + bench::quoted(path));
+    const bench::Figure awkAppend = bench::peer("awk '{print $0\",x\"}' " + bench::quoted(path));
+    const bench::Figure awkField = bench::peer("awk -F, 'BEGIN{OFS=\",\"}{$2=\"X\"$2; print}' " + bench::quoted(path));
 
     Document document;
     if (!bench::loadDocument(path, document))
@@ -122,8 +59,8 @@ int main(int argc, char *argv[])
     target.columnCount = columns;
     target.rows = RowChoice::from(0);
 
-    const Figure add =
-        measure(document, pristine, "Add Column", [&](LineStore &lines, OperationContext &c) {
+    const bench::Figure add =
+        bench::measure(document, pristine, "Add Column", [&](LineStore &lines, OperationContext &c) {
             AddColumnRequest request;
             request.separator = sep;
             request.columnCount = columns;
@@ -131,22 +68,22 @@ int main(int argc, char *argv[])
             addColumn(lines, request, c);
             return lines.size();
         });
-    const Figure prefix =
-        measure(document, pristine, "Add Prefix", [&](LineStore &lines, OperationContext &c) {
+    const bench::Figure prefix =
+        bench::measure(document, pristine, "Add Prefix", [&](LineStore &lines, OperationContext &c) {
             return addPrefixSuffix(lines, target, 1, "X", {}, c).linesChanged;
         });
-    const Figure zeros =
-        measure(document, pristine, "Add Leading Zeros", [&](LineStore &lines, OperationContext &c) {
+    const bench::Figure zeros =
+        bench::measure(document, pristine, "Add Leading Zeros", [&](LineStore &lines, OperationContext &c) {
             return addLeadingZerosIn(lines, target, ColumnSet{false, {1}}, 12, c).linesChanged;
         });
     const std::vector<int> keep = keptColumns(columns, std::vector<int>{1, 3});
-    const Figure remove =
-        measure(document, pristine, "Delete Columns", [&](LineStore &lines, OperationContext &c) {
+    const bench::Figure remove =
+        bench::measure(document, pristine, "Delete Columns", [&](LineStore &lines, OperationContext &c) {
             deleteColumns(lines, keep, sep, WriteOptions{}, c);
             return lines.size();
         });
-    const Figure copy =
-        measure(document, pristine, "Copy Column", [&](LineStore &lines, OperationContext &c) {
+    const bench::Figure copy =
+        bench::measure(document, pristine, "Copy Column", [&](LineStore &lines, OperationContext &c) {
             copyColumn(lines, 1, 2, columns, sep, WriteOptions{}, c);
             return lines.size();
         });
@@ -157,11 +94,8 @@ int main(int argc, char *argv[])
     std::printf(
         "(wall time and MB/s, then processor time; ratios to the peer by wall time and by processor "
         "time)\n");
-    const auto line = [size](const char *name, const Figure &f, const Figure *awk, const char *budget) {
-        std::printf("%-26s %7.3f s %6.0f MB/s  cpu %7.3f s", name, f.seconds, size / f.seconds, f.cpu);
-        if (awk)
-            std::printf("  ratio to awk %.2f (cpu %.2f)", f.seconds / awk->seconds, f.cpu / awk->cpu);
-        std::printf("%s\n", budget);
+    const auto line = [size](const char *name, const bench::Figure &f, const bench::Figure *awk, const char *budget) {
+        bench::printFigure(size, name, f, awk, budget);
     };
     line("awk '{print $0\",x\"}'", awkAppend, nullptr, "");
     line("add column", add, &awkAppend, "  (budget <= 1.5)");

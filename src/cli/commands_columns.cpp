@@ -1,13 +1,25 @@
 // Column structure and value edits: add, delete, copy and move columns, the line of generic
 // captions, and the value edits on chosen columns (prefix and suffix, inserted characters,
-// signs, deleted characters, leading zeros, spaces, the greatest field width).
+// signs, deleted characters, leading zeros, spaces, the greatest field width); filling
+// columns and the date and number formats.
 
 #include "cli.h"
 
+#include "common/collation.h"
 #include "common/operationcontext.h"
 #include "common/prompter.h"
+#include "document/linetext.h"
 #include "ops/columns.h"
+#include "ops/dateformat.h"
+#include "ops/fillcolumns.h"
+#include "ops/numberformat.h"
+#include "ops/rows.h"
 #include "ops/values.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <chrono>
 
 namespace {
 
@@ -350,6 +362,208 @@ const RegisterCommand commandsOfColumns[] = {
      trimSpacesCommand},
     {QStringLiteral("field-width"), QStringLiteral("field-width IN --col C") + kColumnCommonUsage,
      fieldWidthCommand},
+};
+
+} // namespace
+
+// ---- filling columns, date and number formats ----
+//
+// Edit Column, data from a file or the clipboard, random numbers, row numbers, and the date
+// and number formats of chosen columns.
+
+namespace {
+
+const QString kSelectColumn = QStringLiteral("Please Select a Column to Operate on");
+
+// --col C of a fill command: without it there is no column to operate on.
+int fillColumnOf(const ColumnCommandRun &run)
+{
+    if (!run.args().value(opt("--col")))
+        ColumnCommandRun::refuse(kSelectColumn);
+    return run.column(opt("--col"));
+}
+
+// One of the choices an option takes; the first is the default.
+int choiceOf(const CliArgs &args, const QString &option, const QStringList &choices)
+{
+    const QString given = args.value(option).value_or(choices.first());
+    const int index = int(choices.indexOf(given));
+    if (index < 0)
+        throw UsageError{QStringLiteral("%1 takes %2").arg(option, choices.join(QLatin1Char('|')))};
+    return index;
+}
+
+// A date separator: one character at most.
+std::string dateSeparatorOf(const CliArgs &args, const QString &option, const QString &fallback)
+{
+    const QString text = args.value(option).value_or(fallback);
+    if (text.toUcs4().size() > 1)
+        throw UsageError{QStringLiteral("%1 takes one character").arg(option)};
+    return text.toStdString();
+}
+
+int editColumnCommand(const QStringList &argv, CliContext &context)
+{
+    ColumnCommandRun run(argv, {opt("--col"), opt("--value"), opt("--rows")}, {opt("--header")}, 2, context);
+    const int column = fillColumnOf(run);
+    const std::string value = valueOnOneLine(run.args().value(opt("--value")).value_or(QString()));
+    editColumn(run.lines(), run.target(run.rows()), column, value, run.operation());
+    return run.finish();
+}
+
+int fillColumnCommand(const QStringList &argv, CliContext &context)
+{
+    ColumnCommandRun run(argv, {opt("--col"), opt("--file"), opt("--clip"), opt("--surplus")}, {}, 2,
+                         context);
+    const auto file = run.args().value(opt("--file"));
+    const auto clip = run.args().value(opt("--clip"));
+    if (file.has_value() == clip.has_value())
+        throw UsageError{QStringLiteral("give either --file F or --clip F")};
+    const bool addRows = choiceOf(run.args(), opt("--surplus"), {opt("ignore"), opt("add")}) == 1;
+    const int column = fillColumnOf(run);
+
+    LineStore entries;
+    if (file) {
+        entries = std::move(context.load(*file, 1).lines);
+    } else {
+        QFile in(*clip);
+        if (!in.open(QIODevice::ReadOnly))
+            throw FileError{QStringLiteral("Cannot open file: %1: %2").arg(*clip, in.errorString())};
+        const QByteArray bytes = in.readAll();
+        entries = linesFromText(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    }
+    // The question of the window, answered Yes: the surplus entries get empty records first.
+    if (addRows && entries.size() > run.lines().size())
+        addEmptyRows(run.lines(), entries.size() - run.lines().size(),
+                     emptyRecord(run.columnCount(), run.separator()), run.lines().size());
+    fillColumn(run.lines(), run.target(RowChoice::from(0)), column, entries, run.operation());
+    return run.finish();
+}
+
+int randomColumnCommand(const QStringList &argv, CliContext &context)
+{
+    ColumnCommandRun run(argv, {opt("--caption"), opt("--seed")}, {opt("--unique"), opt("--zeros")}, 2,
+                         context);
+    RandomColumnRequest request;
+    request.separator = run.separator();
+    request.options = run.options();
+    request.columnCount = run.columnCount();
+    request.caption = run.args().value(opt("--caption")).value_or(QString()).trimmed();
+    request.unique = run.args().flag(opt("--unique"));
+    request.zeros = run.args().flag(opt("--zeros"));
+    if (const auto seed = run.args().value(opt("--seed"))) {
+        bool ok = false;
+        request.seed = seed->toULongLong(&ok);
+        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+        if (!ok || !digits.match(*seed).hasMatch())
+            throw UsageError{QStringLiteral("--seed must be a whole number from 0 to 18446744073709551615")};
+    } else {
+        request.seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                       std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    addRandomColumn(run.lines(), request, run.operation());
+    return run.finish();
+}
+
+int rowNumbersCommand(const QStringList &argv, CliContext &context)
+{
+    ColumnCommandRun run(argv, {opt("--caption")}, {opt("--header"), opt("--zeros")}, 2, context);
+    RowNumbersRequest request;
+    request.separator = run.separator();
+    request.options = run.options();
+    request.caption = run.args().value(opt("--caption")).value_or(QStringLiteral("nr"));
+    request.captionLine = run.args().flag(opt("--header"));
+    request.zeros = run.args().flag(opt("--zeros"));
+    addRowNumbers(run.lines(), request, run.operation());
+    return run.finish();
+}
+
+int dateFormatCommand(const QStringList &argv, CliContext &context)
+{
+    ColumnCommandRun run(argv,
+                         {opt("--cols"), opt("--from"), opt("--old-sep"), opt("--to"), opt("--new-sep"),
+                          opt("--day-month")},
+                         {opt("--all"), opt("--header")}, 2, context);
+    DateChange change;
+    change.from = DateOrder(choiceOf(run.args(), opt("--from"), {opt("dmy"), opt("mdy"), opt("ymd")}));
+    QStringList layouts;
+    for (int i = 0; i <= int(DateLayout::YyMmDd); ++i)
+        layouts << dateLayoutText(DateLayout(i));
+    change.to = DateLayout(choiceOf(run.args(), opt("--to"), layouts));
+    change.dayMonth =
+        choiceOf(run.args(), opt("--day-month"), {opt("dd-mm"), opt("d-m")}) == 0 ? DayMonthDigits::Two
+                                                                                  : DayMonthDigits::Plain;
+    change.oldSeparator = dateSeparatorOf(run.args(), opt("--old-sep"), opt("-"));
+    change.newSeparator = dateSeparatorOf(run.args(), opt("--new-sep"), opt("-"));
+    if (run.args().flag(opt("--all")) && run.args().value(opt("--cols")))
+        throw UsageError{QStringLiteral("give either --cols LIST or --all")};
+    if (!run.args().flag(opt("--all")) && !run.args().value(opt("--cols")))
+        ColumnCommandRun::refuse(kSelectColumn);
+    const ColumnSet columns = run.columnSet();
+    const QString refusal = newDateSeparatorRefusal(QString::fromStdString(change.newSeparator));
+    if (!refusal.isEmpty())
+        ColumnCommandRun::refuse(refusal);
+    const RowChoice rows = RowChoice::from(run.args().flag(opt("--header")) ? 1 : 0);
+    changeDateFormat(run.lines(), run.target(rows), columns, change, run.operation());
+    return run.finish();
+}
+
+int numberFormatCommand(const QStringList &argv, CliContext &context)
+{
+    ColumnCommandRun run(argv,
+                         {opt("--cols"), opt("--change"), opt("--decimals"), opt("--minus"), opt("--locale")},
+                         {opt("--thousands"), opt("--currency"), opt("--header")}, 2, context);
+    NumberLayout layout;
+    layout.change = NumberChange(
+        choiceOf(run.args(), opt("--change"), {opt("eu-us"), opt("us-eu"), opt("eu"), opt("us")}));
+    layout.decimals = run.args().intValue(opt("--decimals"), 0, 0, kMaxDecimals);
+    layout.thousands = run.args().flag(opt("--thousands"));
+    layout.currency = run.args().flag(opt("--currency"));
+    layout.minus = choiceOf(run.args(), opt("--minus"), {opt("front"), opt("back")}) == 0 ? MinusPosition::Front
+                                                                                         : MinusPosition::Back;
+    QLocale locale = collationLocaleFromEnvironment();
+    if (const auto name = run.args().value(opt("--locale"))) {
+        const auto named = collationLocaleNamed(*name);
+        if (!named)
+            throw UsageError{QStringLiteral("unknown locale %1").arg(*name)};
+        locale = *named;
+    }
+    layout.pattern = currencyPatternOf(locale);
+    if (!run.args().value(opt("--cols")))
+        ColumnCommandRun::refuse(kSelectColumn);
+    const ColumnSet columns = run.columnSet();
+    const RowChoice rows = RowChoice::from(run.args().flag(opt("--header")) ? 1 : 0);
+    changeNumberFormat(run.lines(), run.target(rows), columns.checked, layout, run.operation());
+    return run.finish();
+}
+
+const RegisterCommand commandsOfFilling[] = {
+    {QStringLiteral("edit-column"),
+     QStringLiteral("edit-column IN OUT --col C [--value V] [--header] [--rows LIST]") + kColumnCommonUsage +
+         kColumnWriterUsage,
+     editColumnCommand},
+    {QStringLiteral("fill-column"),
+     QStringLiteral("fill-column IN OUT --col C (--file F | --clip F) [--surplus add|ignore]") +
+         kColumnCommonUsage + kColumnWriterUsage,
+     fillColumnCommand},
+    {QStringLiteral("random-column"),
+     QStringLiteral("random-column IN OUT [--caption C] [--unique] [--zeros] [--seed N]") +
+         kColumnCommonUsage + kColumnWriterUsage,
+     randomColumnCommand},
+    {QStringLiteral("row-numbers"),
+     QStringLiteral("row-numbers IN OUT [--caption C] [--header] [--zeros]") + kColumnCommonUsage +
+         kColumnWriterUsage,
+     rowNumbersCommand},
+    {QStringLiteral("date-format"),
+     QStringLiteral("date-format IN OUT (--cols LIST | --all) [--from dmy|mdy|ymd] [--old-sep C] "
+                    "[--to FORMAT] [--new-sep C] [--day-month dd-mm|d-m] [--header]") +
+         kColumnCommonUsage + kColumnWriterUsage,
+     dateFormatCommand},
+    {QStringLiteral("number-format"),
+     QStringLiteral("number-format IN OUT --cols LIST [--change eu-us|us-eu|eu|us] [--decimals N] "
+                    "[--thousands] [--currency] [--minus front|back] [--locale NAME] [--header]") +
+         kColumnCommonUsage + kColumnWriterUsage,
+     numberFormatCommand},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // "Modify", "Leading Zeros", "Date Thousands Decimal" and the Edit menu. Each runs through
 // its page controls with scripted answers, and Undo brings the lines back.
 #include "mainformfixture.h"
+#include "pagesupport.h"
 
 #include "../linesupport.h"
 #include "../testsupport.h"
@@ -34,6 +35,7 @@
 #include <QTest>
 
 using testsupport::linesOf;
+using namespace pagesupport;
 
 namespace {
 
@@ -45,68 +47,6 @@ void showLines(TMainForm &form, const QStringList &lines,
         text.lines.append(l.toStdString());
     form.document().adopt(std::move(text));
     form.PopulateListView(name, form.document().lines().front());
-}
-
-TCSVListView *gridOf(TMainForm &form)
-{
-    return form.gridController().ListView();
-}
-
-QStringList captionsOf(TMainForm &form)
-{
-    QStringList captions;
-    for (int p = 0; p < gridOf(form)->columnCount(); ++p)
-        captions << gridOf(form)->columnCaption(p);
-    return captions;
-}
-
-CheckListBox *checkList(TMainForm &form, const char *name)
-{
-    return form.gridController().lists()->checkList(QLatin1String(name));
-}
-
-ColumnComboBox *combo(TMainForm &form, const char *name)
-{
-    return form.gridController().lists()->combo(QLatin1String(name));
-}
-
-void check(TMainForm &form, const char *list, std::initializer_list<int> entries)
-{
-    for (const int entry : entries)
-        checkList(form, list)->setChecked(entry, true);
-}
-
-// The user clicks a button, which the window enables when it is idle.
-void click(TMainForm &form, QAbstractButton *button)
-{
-    form.UpdateActions();
-    QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
-    button->click();
-}
-
-void selectRows(TMainForm &form, std::initializer_list<int> rows)
-{
-    TCSVListView *view = gridOf(form);
-    view->clearSelection();
-    for (const int row : rows)
-        view->selectionModel()->select(view->model()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-}
-
-// Presses Stop as soon as the progress bar first moves: the operation has done a line or two.
-QMetaObject::Connection stopAtFirstProgress(TMainForm &form)
-{
-    return QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [&form](int value) {
-        if (value > 0)
-            form.TBtnStop19Click();
-    });
-}
-
-void undo(TMainForm &form)
-{
-    form.UpdateActions();
-    QVERIFY(form.ActUndo->isEnabled());
-    form.ActUndo->trigger();
 }
 
 const QStringList kSix{"name,amount", "Ann,1", "Bob,2", "Cy,3", "Di,4", "Ed,5"};

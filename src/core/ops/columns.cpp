@@ -63,10 +63,7 @@ std::optional<qint64> wholeNumber(const QString &text)
 
 ColumnOutcome addColumn(LineStore &lines, const AddColumnRequest &request, OperationContext &context)
 {
-    ColumnOutcome outcome;
     const std::string_view sep = request.separator;
-    const FieldCounter counter(sep, "\"");
-    const std::size_t columns = std::size_t(std::max(request.columnCount, 0));
 
     // Without a running number every line gets the same text: prepared once.
     std::string constant(sep);
@@ -87,15 +84,14 @@ ColumnOutcome addColumn(LineStore &lines, const AddColumnRequest &request, Opera
         running = *start;
     }
 
-    LineStore result;
-    result.reserve(lines.size());
     std::string numbered;
-    std::string out;
-    outcome.stopped = !forEachStep(lines.size(), context, [&](std::size_t n) {
-        std::string_view added;
-        if (n == 0 && withCaption) {
-            added = captionText;
-        } else if (request.increment) {
+    return addColumnWith(
+        lines, sep, request.columnCount,
+        [&](std::size_t n) -> std::string_view {
+            if (n == 0 && withCaption)
+                return captionText;
+            if (!request.increment)
+                return constant;
             if (__builtin_add_overflow(running, *request.increment, &running))
                 throw OperationFailure(
                     QStringLiteral("Row %1: the running number would go past the whole numbers a "
@@ -105,11 +101,23 @@ ColumnOutcome addColumn(LineStore &lines, const AddColumnRequest &request, Opera
                         .arg(std::numeric_limits<qint64>::max()));
             numbered.assign(sep);
             appendField(numbered, std::to_string(running), sep, request.options);
-            added = numbered;
-        } else {
-            added = constant;
-        }
+            return numbered;
+        },
+        context);
+}
 
+ColumnOutcome addColumnWith(LineStore &lines, std::string_view sep, int columnCount,
+                            const std::function<std::string_view(std::size_t row)> &added,
+                            OperationContext &context)
+{
+    ColumnOutcome outcome;
+    const FieldCounter counter(sep, "\"");
+    const std::size_t columns = std::size_t(std::max(columnCount, 0));
+    LineStore result;
+    result.reserve(lines.size());
+    std::string out;
+    outcome.stopped = !forEachStep(lines.size(), context, [&](std::size_t n) {
+        const std::string_view field = added(n);
         const std::string_view line = lines.line(n);
         const std::size_t fields = counter.count(line);
         out.clear();
@@ -117,11 +125,11 @@ ColumnOutcome addColumn(LineStore &lines, const AddColumnRequest &request, Opera
             out.append(line);
             for (std::size_t f = fields; f < columns; ++f)
                 out.append(sep);
-            out.append(added);
+            out.append(field);
         } else {
             // Fields past the grid's columns follow the new one.
             const std::size_t at = separatorOffset(line, sep, columns);
-            out.append(line.substr(0, at)).append(added).append(line.substr(at));
+            out.append(line.substr(0, at)).append(field).append(line.substr(at));
         }
         checkLineLength(out, n);
         result.append(out);

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -50,6 +51,11 @@ struct ColumnOutcome
 // running number that leaves the 64-bit range fails with an OperationFailure.
 // The new lines replace the old ones only when all are done.
 ColumnOutcome addColumn(LineStore &lines, const AddColumnRequest &request, OperationContext &context);
+// The same placing with the new field's text given per line: added(row) returns the
+// separator and the field as written.
+ColumnOutcome addColumnWith(LineStore &lines, std::string_view separator, int columnCount,
+                            const std::function<std::string_view(std::size_t row)> &added,
+                            OperationContext &context);
 
 // ---- Delete Columns ----
 

@@ -179,6 +179,17 @@ std::string_view trimSpaces(std::string_view value, TrimSide side)
 ValuePassOutcome applyValueEdit(LineStore &lines, const ValuePass &pass, const ValueEdit &edit,
                                 OperationContext &context)
 {
+    return applyValueEdit(
+        lines, pass,
+        CheckedValueEdit([&edit](std::string_view value, std::string &scratch, bool &) {
+            return edit(value, scratch);
+        }),
+        context);
+}
+
+ValuePassOutcome applyValueEdit(LineStore &lines, const ValuePass &pass, const CheckedValueEdit &edit,
+                                OperationContext &context)
+{
     std::vector<std::string> scratch(pass.fields.size());
     std::vector<std::string_view> values;
     const int lastChosen = pass.fields.empty() ? -1 : pass.fields.back();
@@ -191,7 +202,10 @@ ValuePassOutcome applyValueEdit(LineStore &lines, const ValuePass &pass, const V
             values.push_back(fields[f]);
         bool changed = false;
         auto change = [&](int field, std::string &buffer) {
-            const std::string_view now = edit(values[std::size_t(field)], buffer);
+            bool faulty = false;
+            const std::string_view now = edit(values[std::size_t(field)], buffer, faulty);
+            if (faulty)
+                ++verdict.faults;
             if (now != values[std::size_t(field)]) {
                 values[std::size_t(field)] = now;
                 changed = true;
@@ -224,6 +238,8 @@ ValuePassOutcome applyValueEdit(LineStore &lines, const ValuePass &pass, const V
             rebuildFrom(out, fields, values, pass.separator, pass.options);
             verdict.changed = true;
         }
+        if (pass.reportOnce)
+            verdict.faults = std::min(verdict.faults, 1);
         return verdict;
     };
     return applyLineEdit(lines, pass.separator, pass.rows, lineEdit, context);

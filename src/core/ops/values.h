@@ -76,6 +76,10 @@ std::string_view trimSpaces(std::string_view value, TrimSide side);
 
 // A value function bound to its inputs. The returned view may point into value or scratch.
 using ValueEdit = std::function<std::string_view(std::string_view value, std::string &scratch)>;
+// A value function that may meet a value it cannot read: it returns the value as it was and
+// sets faulty, and the line is reported.
+using CheckedValueEdit =
+    std::function<std::string_view(std::string_view value, std::string &scratch, bool &faulty)>;
 
 // What happens to a line that has fewer fields than the grid has columns.
 enum class ShortLines
@@ -94,6 +98,8 @@ struct ValuePass
     bool everyField = false; // instead of the chosen ones, every field of every line
     ShortLines shortLines = ShortLines::NeedChosen;
     RowChoice rows;
+    // A line is reported once, however many of its fields are missing or faulty.
+    bool reportOnce = false;
 };
 
 using ValuePassOutcome = LinePassOutcome;
@@ -102,6 +108,10 @@ using ValuePassOutcome = LinePassOutcome;
 // values is left as it is; a changed line is rebuilt from all of its fields through the record
 // writer and the separator.
 ValuePassOutcome applyValueEdit(LineStore &lines, const ValuePass &pass, const ValueEdit &edit,
+                                OperationContext &context);
+// The same with an edit that reports the values it cannot read: each such value counts as a
+// fault of its line.
+ValuePassOutcome applyValueEdit(LineStore &lines, const ValuePass &pass, const CheckedValueEdit &edit,
                                 OperationContext &context);
 
 // ---- The members of the family, with their own rules for short lines ----

@@ -236,13 +236,16 @@ void ColumnStructure::BtnAddColumnClick()
     if (outcome != OperationOutcome::Finished || !added)
         return;
 
-    const QString number = QString::number(request.columnCount + 1);
-    QString caption = QStringLiteral("Column ") + number;
-    if (!request.caption.isEmpty())
-        caption = form_.gridController().cbplusPrefixNumber()->isChecked()
-                      ? number + QLatin1Char('_') + request.caption
-                      : request.caption;
-    form_.gridController().appendColumn(caption);
+    form_.gridController().appendColumn(newColumnCaption(form_, request.caption, request.columnCount + 1));
+}
+
+QString ColumnStructure::newColumnCaption(TMainForm &form, const QString &caption, int columnNumber)
+{
+    const QString number = QString::number(columnNumber);
+    if (caption.isEmpty())
+        return QStringLiteral("Column ") + number;
+    return form.gridController().cbplusPrefixNumber()->isChecked() ? number + QLatin1Char('_') + caption
+                                                                   : caption;
 }
 
 // ---- Delete Columns ----

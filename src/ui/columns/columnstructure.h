@@ -57,6 +57,10 @@ public:
     // False (after saying why) when the document's lines have no columns to work on; every
     // column operation of the window asks this first.
     static bool separatorUsable(TMainForm &form);
+    // The grid caption of a column appended as column number columnNumber (from 1): the
+    // trimmed caption given (after the number and "_" with "with Number Prefix"), or
+    // "Column " and the number when none is.
+    static QString newColumnCaption(TMainForm &form, const QString &caption, int columnNumber);
 
 private:
     void createControls();

@@ -2,6 +2,8 @@
 
 #include "aboutbox.h"
 #include "columns/columnstructure.h"
+#include "columns/fillcolumnspage.h"
+#include "columns/formatspage.h"
 #include "columns/valueedits.h"
 #include "mainformgridhost.h"
 #include "qtprompter.h"
@@ -192,6 +194,9 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     fileTransforms_ = std::make_unique<FileTransforms>(*this);
     columnStructure_ = new ColumnStructure(*this);
     valueEdits_ = new ValueEdits(*this);
+    // Children of the window, found by their class.
+    new FillColumns(*this);
+    new DateNumberFormats(*this);
     filter_ = std::make_unique<FilterOperations>(*this);
     search_ = std::make_unique<SearchOperations>(*this);
     // Before the settings are read: the strip takes the switch from them.
