@@ -12,6 +12,8 @@
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
 #include "files/xmlexportpage.h"
+#include "files/fixedlengthpage.h"
+#include "files/saveselectionpage.h"
 #include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
 #include "files/importoperations.h"
@@ -192,6 +194,9 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     valueEdits_ = new ValueEdits(*this);
     filter_ = std::make_unique<FilterOperations>(*this);
     search_ = std::make_unique<SearchOperations>(*this);
+    // Children of the window, found by fixedLengthPage() and saveSelectionPage().
+    new FixedLengthPage(*this);
+    new SaveSelectionPage(*this);
 
     FormCreate();
     loadTextWindowPlacement();
