@@ -300,8 +300,8 @@ void TestMainForm::pagesAndGroups()
     QCOMPARE(names.size(), groups);
     // The 37 of the page texts, the four groups of column lists the texts do not name, and
     // the four of the "Create XML File" page (its text names none), " Sort Order " on the
-    // "Sort" page and "Save Duplicates".
-    QCOMPARE(groups, 37 + 4 + 4 + 2);
+    // "Sort" page, "Save Duplicates", and the manager's two on the "Fixed Length" page.
+    QCOMPARE(groups, 37 + 4 + 4 + 2 + 2);
 }
 
 void TestMainForm::navigationTreeActivatesPages()

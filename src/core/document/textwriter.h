@@ -35,11 +35,16 @@ public:
     LineFileWriter(TextEncoding encoding, const CodePage &ansi) : encoding_(encoding), ansi_(ansi) {}
 
     bool open(const QString &path, bool withMark);
+    // Keeps the target's old content under backupName when commit() replaces it
+    // (SafeFile::keepBackup); empty: no backup.
+    void keepBackup(const QString &backupName) { file_.keepBackup(backupName); }
     bool add(std::string_view line);
     bool add(const LineStore &lines);
     bool commit();
     // The system's reason of the first failure.
     QString error() const { return file_.error(); }
+    // True when commit() failed because the backup asked for could not be made.
+    bool backupFailed() const { return file_.backupFailed(); }
 
 private:
     bool flushWhenFull();

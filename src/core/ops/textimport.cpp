@@ -342,6 +342,15 @@ void cutFixedWidth(std::string &out, std::string_view line, std::span<const int>
     out.resize(std::size_t(cutInto(out.data() + at, line, positions, separator, options, scratch) - out.data()));
 }
 
+std::vector<int> fieldEnds(std::span<const int> positions)
+{
+    std::vector<int> ends;
+    ends.reserve(positions.size());
+    for (std::size_t k = 0; k < positions.size(); ++k)
+        ends.push_back(int(cutBoundary(positions, k)));
+    return ends;
+}
+
 std::optional<LineStore> importLines(LineStore &&work, const ImportRequest &request,
                                      OperationContext &context)
 {

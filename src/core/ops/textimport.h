@@ -89,6 +89,9 @@ void insertBlanks(std::string &out, std::string_view line, std::span<const int> 
 // joined by it.
 void cutFixedWidth(std::string &out, std::string_view line, std::span<const int> positions,
                    std::string_view separator, const WriteOptions &options);
+// Where cutFixedWidth cuts every line, as character offsets into the line (positions 4 and 8
+// give 3 and 6: «abc|def|ghij»): the end of each field but the last in the file read.
+std::vector<int> fieldEnds(std::span<const int> positions);
 
 struct ImportRequest
 {

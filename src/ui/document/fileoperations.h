@@ -113,6 +113,8 @@ public:
     // Tells the user that the last write of fileName failed: that its backup could not be
     // made, or else that the file could not be written.
     void tellWriteFailed(const QString &fileName);
+    // The same for a write made elsewhere, which says itself whether its backup failed.
+    void tellWriteFailed(const QString &fileName, bool backupFailed);
     // "Save changes?" (Yes, No, Cancel) when the document holds unsaved changes; Yes saves.
     // False when the user cancelled, or chose to save and the save did not happen (it
     // failed or its dialog was cancelled): whatever would replace the document must not

@@ -239,7 +239,12 @@ bool FileOperations::writeNewFile(const QString &fileName, const LineStore &line
 
 void FileOperations::tellWriteFailed(const QString &fileName)
 {
-    if (backupFailed_)
+    tellWriteFailed(fileName, backupFailed_);
+}
+
+void FileOperations::tellWriteFailed(const QString &fileName, bool backupFailed)
+{
+    if (backupFailed)
         prompter().error(kNoBackup);
     else
         prompter().warning(QStringLiteral("Cannot save/create file: ") + QLatin1Char('\r') + fileName);

@@ -166,6 +166,7 @@ bool ImportOperations::importIntoDocument(const ImportChoice &choice, LoadedText
         files.showDocument(choice.target, std::move(text));
     Document &doc = form_.document();
     doc.setFixedImport(choice.kind == ImportKind::FixedWidth);
+    fixedFieldEnds_ = doc.fixedImport() ? fieldEnds(choice.request.positions) : std::vector<int>();
 
     // A target that can't be moved to its backup is still written: the user chose to replace it.
     const ImportWrite written =

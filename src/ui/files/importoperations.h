@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QProgressBar;
 class TMainForm;
@@ -54,6 +55,10 @@ public:
     // Reads the first rows of source (all of it without rows) as a load reads a file, and
     // tells the user when it is empty or can't be read.
     LoadStatus readSource(const QString &source, std::optional<std::size_t> rows, LoadedText &text);
+    // Where the last fixed-width import cut every line (fieldEnds); the document's file
+    // menu offers a fixed-length save with these widths while it still holds that import
+    // (Document::fixedImport).
+    const std::vector<int> &fixedFieldEnds() const { return fixedFieldEnds_; }
 
 private:
     // The whole source, read as a load reads it.
@@ -73,4 +78,5 @@ private:
     TMainForm &form_;
     QString source_;
     QString target_;
+    std::vector<int> fixedFieldEnds_;
 };

@@ -1,5 +1,7 @@
 #include "splitcolumns.h"
 
+#include "fixedlengthpage.h"
+
 #include "document/fileoperations.h"
 #include "grid/columncombobox.h"
 #include "grid/columnlists.h"
@@ -146,6 +148,9 @@ void SplitColumns::BtnSplitFileClick()
         if (!outcome.stopped)
             showNames(first, second);
     });
+    // The manager's rows are made anew after a split, as after a load.
+    if (!outcome.stopped && outcome.failedPath.isEmpty())
+        fixedLengthPage(form_).UpdateFixPanel();
     if (!outcome.failedPath.isEmpty())
         form_.prompter().error(QStringLiteral("Unable to save file ") + outcome.failedPath +
                                QStringLiteral("\r\n") + outcome.failure);

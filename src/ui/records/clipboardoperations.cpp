@@ -3,6 +3,7 @@
 #include "clipboardtext.h"
 
 #include "document/fileoperations.h"
+#include "files/saveselectionpage.h"
 #include "grid/checklistbox.h"
 #include "grid/columnlists.h"
 #include "grid/csvlistview.h"
@@ -217,10 +218,11 @@ void ClipboardOperations::BtnData2ClipboardClick()
             .withSnapshot(Snapshot::None)
             .withMarksChanged(MarksChanged::No)
             .withErrorList(ErrorListUse::None);
-    // The fields are written with the separator the grid was built with, which is the
-    // document's own.
+    // The fields are written with the last captured separator: the document's own, or the
+    // one chosen for the selection saved since the grid was built.
+    const std::string separator = saveSelectionPage(form_).lastCapturedSeparator();
     const OperationOutcome outcome = form_.runOperation(request, [&](WindowOperation &operation) {
-        copy = copyColumns(document.lines(), fields, document.separatorUtf8(), document.separatorUtf8(),
+        copy = copyColumns(document.lines(), fields, document.separatorUtf8(), separator,
                            writeOptionsFrom(form_.settings()), operation);
     });
     if (outcome != OperationOutcome::Finished || copy.stopped)

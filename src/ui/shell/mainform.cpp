@@ -15,6 +15,8 @@
 #include "document/fileoperations.h"
 #include "document/separatorchooser.h"
 #include "files/xmlexportpage.h"
+#include "files/fixedlengthpage.h"
+#include "files/saveselectionpage.h"
 #include "filter/duplicateoperations.h"
 #include "filter/sortoperations.h"
 #include "files/importoperations.h"
@@ -202,6 +204,9 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
     // Before the settings are read: the strip takes the switch from them.
     new CellEditing(*this);
     provide(ActNewFile, [this] { Tnew_file_form::NewFile1Click(*this); });
+    // Children of the window, found by fixedLengthPage() and saveSelectionPage().
+    new FixedLengthPage(*this);
+    new SaveSelectionPage(*this);
 
     FormCreate();
     loadTextWindowPlacement();
