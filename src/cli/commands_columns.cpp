@@ -5,6 +5,7 @@
 
 #include "cli.h"
 
+#include "common/linebreaks.h"
 #include "common/collation.h"
 #include "common/operationcontext.h"
 #include "common/prompter.h"
@@ -406,7 +407,7 @@ int editColumnCommand(const QStringList &argv, CliContext &context)
 {
     ColumnCommandRun run(argv, {opt("--col"), opt("--value"), opt("--rows")}, {opt("--header")}, 2, context);
     const int column = fillColumnOf(run);
-    const std::string value = valueOnOneLine(run.args().value(opt("--value")).value_or(QString()));
+    const std::string value = withoutLineBreaks(run.args().value(opt("--value")).value_or(QString()).toStdString());
     editColumn(run.lines(), run.target(run.rows()), column, value, run.operation());
     return run.finish();
 }

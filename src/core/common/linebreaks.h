@@ -13,8 +13,3 @@ void flattenLineBreaks(std::string_view text, std::string &out);
 std::string withoutLineBreaks(std::string_view text);
 QString withoutLineBreaks(const QString &text);
 
-// The same for a caller that wants the text back.
-inline std::string flattenLineBreaks(std::string_view text)
-{
-    return withoutLineBreaks(text);
-}

@@ -17,7 +17,7 @@ std::optional<std::string> lineWithCell(std::string_view line, int field, std::s
 {
     if (field < 0)
         return std::nullopt;
-    const std::string value = flattenLineBreaks(text);
+    const std::string value = withoutLineBreaks(text);
     const FieldReader reader(separator, kQuote);
     std::string out;
     if (const std::optional<FieldReader::Field> found = reader.read(line, field)) {

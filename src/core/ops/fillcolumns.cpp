@@ -1,5 +1,7 @@
 #include "fillcolumns.h"
 
+#include "common/linebreaks.h"
+
 #include "common/operationcontext.h"
 
 #include <algorithm>
@@ -76,14 +78,6 @@ void appendNumber(std::string &out, std::uint64_t number, int width, std::string
 }
 
 } // namespace
-
-std::string valueOnOneLine(const QString &text)
-{
-    QString single = text;
-    single.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    single.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return single.toStdString();
-}
 
 int numberWidth(std::size_t count)
 {
@@ -172,7 +166,7 @@ ColumnOutcome addRandomColumn(LineStore &lines, const RandomColumnRequest &reque
     std::string captionText;
     if (withCaption) {
         captionText.assign(sep);
-        appendField(captionText, valueOnOneLine(request.caption), sep, request.options);
+        appendField(captionText, withoutLineBreaks(request.caption.toStdString()), sep, request.options);
     }
     std::string numbered;
     return addColumnWith(
@@ -214,7 +208,7 @@ ColumnOutcome addRowNumbers(LineStore &lines, const RowNumbersRequest &request, 
         LineFields fields(sep);
         fields.split(lines.line(0));
         std::vector<std::string_view> values;
-        const std::string caption = valueOnOneLine(request.caption);
+        const std::string caption = withoutLineBreaks(request.caption.toStdString());
         values.push_back(caption);
         for (int f = 0; f < fields.count(); ++f)
             values.push_back(fields[f]);

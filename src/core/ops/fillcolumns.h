@@ -15,10 +15,6 @@ class OperationContext;
 // Filling a column: one value into an existing column, values line by line from a list, a
 // new column of random numbers, and a new first column of row numbers.
 
-// A record holds no line break: the text with each one (CR LF, CR or LF) as one space, in
-// UTF-8. Values and captions typed or given on the command line go through it.
-std::string valueOnOneLine(const QString &text);
-
 // ---- Edit Column ----
 
 // Field column := value in the chosen lines; a line without field column stays and is

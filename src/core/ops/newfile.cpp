@@ -36,7 +36,7 @@ NewFileLines newFileLines(const NewFileRequest &request)
     if (hasCaptions) {
         splitter.setDQUtf8("\"");
         splitter.setSeparatorUtf8(separator);
-        splitter.SetSourceString(flattenLineBreaks(request.captions));
+        splitter.SetSourceString(withoutLineBreaks(request.captions));
     }
     const int fields = std::max(request.fields, hasCaptions ? splitter.FieldCount() : 0);
     if (fields <= 0) {

@@ -1,7 +1,9 @@
 #include "fillcolumnspage.h"
 
+#include "columnguard.h"
 #include "columnstructure.h"
 
+#include "common/linebreaks.h"
 #include "document/fileoperations.h"
 #include "grid/checklistbox.h"
 #include "grid/columncombobox.h"
@@ -212,7 +214,7 @@ void FillColumns::BtnEditColumnClick()
         form_.prompter().information(kSelectColumn);
         return;
     }
-    if (!ColumnStructure::separatorUsable(form_))
+    if (!columnOperationMayRun(form_))
         return;
     TCSVListView *view = form_.gridController().ListView();
     RowChoice rows = RowChoice::from(firstDataRow());
@@ -225,7 +227,7 @@ void FillColumns::BtnEditColumnClick()
     }
     Document &document = form_.document();
     const ValueTarget target = documentTarget(form_, rows);
-    const std::string text = valueOnOneLine(EditCol->text());
+    const std::string text = withoutLineBreaks(EditCol->text().toStdString());
     // The edited rows stay selected, so the user sees which ones changed.
     form_.runOperation(OperationRequest(QStringLiteral(" editing column ..."), QStringLiteral("Stopped by User"))
                            .timed(QStringLiteral("changed in: "))
@@ -276,7 +278,7 @@ void FillColumns::PutData2Col(const LineStore &entries)
         form_.prompter().information(kSelectColumn);
         return;
     }
-    if (!ColumnStructure::separatorUsable(form_))
+    if (!columnOperationMayRun(form_))
         return;
     Document &document = form_.document();
     if (entries.size() > document.lineCount()) {
@@ -302,7 +304,7 @@ void FillColumns::PutData2Col(const LineStore &entries)
 
 void FillColumns::btnAddRandomColNumbersClick()
 {
-    if (form_.dbMode() != dbmBrowse || !ColumnStructure::separatorUsable(form_))
+    if (form_.dbMode() != dbmBrowse || !columnOperationMayRun(form_))
         return;
     Document &document = form_.document();
     RandomColumnRequest request;
@@ -330,7 +332,7 @@ void FillColumns::btnAddRandomColNumbersClick()
 
 void FillColumns::AddRowNumbers()
 {
-    if (form_.dbMode() != dbmBrowse || !ColumnStructure::separatorUsable(form_))
+    if (form_.dbMode() != dbmBrowse || !columnOperationMayRun(form_))
         return;
     Document &document = form_.document();
     RowNumbersRequest request;

@@ -1,5 +1,6 @@
 #include "formatspage.h"
 
+#include "columnguard.h"
 #include "columnstructure.h"
 #include "fillcolumnspage.h"
 #include "radiogroup.h"
@@ -186,7 +187,7 @@ void DateNumberFormats::BtnChangeDateFormat2Click()
         form_.prompter().information(refusal);
         return;
     }
-    if (!form_.askToSaveChanges() || !ColumnStructure::separatorUsable(form_))
+    if (!form_.askToSaveChanges() || !columnOperationMayRun(form_))
         return;
 
     DateChange change;
@@ -226,7 +227,7 @@ void DateNumberFormats::BtnChangesSeparatorsClick()
         form_.prompter().information(kSelectColumn);
         return;
     }
-    if (!ColumnStructure::separatorUsable(form_))
+    if (!columnOperationMayRun(form_))
         return;
 
     NumberLayout layout;

@@ -265,7 +265,7 @@ void CellEditing::BtnCellEditClick()
     if (window.exec() != QDialog::Accepted || !hasCurrentCell())
         return;
     // The box shows what the line will hold: a record has no line break.
-    setBoxText(QString::fromStdString(flattenLineBreaks(window.text().toStdString())));
+    setBoxText(QString::fromStdString(withoutLineBreaks(window.text().toStdString())));
     edit_->setFocus(Qt::OtherFocusReason);
     edit_->deselect();
     if (direct_->isChecked())
