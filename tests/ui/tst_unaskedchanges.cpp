@@ -84,6 +84,13 @@ void save(TMainForm &form)
     clickToolButton(form, form.FileToolBar, form.ActSaveFile);
 }
 
+void clickButton(TMainForm &form, QAbstractButton *button)
+{
+    form.UpdateActions();
+    QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 // A menu's item by its caption, in the menu or one of its submenus.
 QAction *menuItem(QMenu *menu, const QString &caption)
 {
@@ -164,6 +171,8 @@ private slots:
     void init();
     void pagingThroughChangesNothing();
     void blankLinesRemovedAsShown();
+    void escapeOnTheSaveQuestionKeepsEverything_data();
+    void escapeOnTheSaveQuestionKeepsEverything();
 };
 
 void TestUnaskedChanges::init()
@@ -221,6 +230,68 @@ void TestUnaskedChanges::blankLinesRemovedAsShown()
     // The short rows are written as they were read.
     QCOMPARE(readFile(path), crlf(kept));
     QVERIFY(!f.document().ldbChanged());
+}
+
+void TestUnaskedChanges::escapeOnTheSaveQuestionKeepsEverything_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Close") << "Close";
+    QTest::newRow("Open") << "Open";
+    QTest::newRow("Refresh") << "Refresh";
+    QTest::newRow("Remove Leading Spaces") << "Remove Leading Spaces";
+    QTest::newRow("Repair CSV File") << "Repair CSV File";
+}
+
+void TestUnaskedChanges::escapeOnTheSaveQuestionKeepsEverything()
+{
+    QFETCH(QString, command);
+    QTemporaryDir folder;
+    const QByteArray content("a,b\r\n1,2\r\n");
+    const QString path = folder.filePath(QStringLiteral("doc.csv"));
+    QVERIFY(testsupport::writeFile(path, content));
+
+    // The real message boxes, answered with the Escape key (a box that came up before the
+    // command would show in the lists rather than wait for an answer).
+    EscapeEveryBox escape;
+    MainFormStartup startup;
+    startup.programFolder = folder.path();
+    startup.commandLineFile = path;
+    TMainForm form(startup);
+    showWindow(form);
+    QTRY_COMPARE(form.document().fileName(), path);
+    form.columnStructure().EditColValue->setText(QStringLiteral("v"));
+    clickButton(form, form.columnStructure().BtnAddColumn);
+    const QStringList edited{"a,b,v", "1,2,v"};
+    QCOMPARE(testsupport::linesOf(form.document()), edited);
+    QVERIFY(form.document().ldbChanged());
+
+    QCOMPARE(escape.texts, QStringList());
+    escape.clear();
+    form.UpdateActions();
+    if (command == QLatin1String("Close"))
+        form.ActCloseFile->trigger();
+    else if (command == QLatin1String("Open"))
+        form.ActOpenFile->trigger();
+    else if (command == QLatin1String("Refresh"))
+        form.ActRefresh->trigger();
+    else if (command == QLatin1String("Repair CSV File"))
+        form.ActRepairFile->trigger();
+    else
+        menuItem(form.EditMenu, command)->trigger();
+
+    QCOMPARE(escape.texts, QStringList{"Save changes?"});
+    QCOMPARE(escape.buttonCounts, QList<int>{3});
+    // No file dialog, no report: the command went no further.
+    QCOMPARE(escape.others, QStringList());
+    QVERIFY(!form.textForm().isVisible());
+    QCOMPARE(form.document().fileName(), path);
+    QCOMPARE(testsupport::linesOf(form.document()), edited);
+    QVERIFY(form.document().ldbChanged());
+    QCOMPARE(form.dbMode(), dbmBrowse);
+    QCOMPARE(gridOf(form)->csvModel()->columns(), 3);
+    QCOMPARE(readFile(path), content);
+    // The exit question still guards the work; Escape keeps the window open.
+    QVERIFY(!form.close());
 }
 
 QTEST_MAIN(TestUnaskedChanges)

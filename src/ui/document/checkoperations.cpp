@@ -47,8 +47,8 @@ void CheckOperations::repaircsvfile1Click()
 void CheckOperations::runCheck(CheckMode mode)
 {
     // The repair changes lines in place: what the user changed before goes to the file first.
-    if (mode == CheckMode::Repair)
-        form_.askToSaveChanges();
+    if (mode == CheckMode::Repair && !form_.askToSaveChanges())
+        return;
     form_.textForm().setMode(TError_Form::Mode::Error);
 
     FileCheckResult result;

@@ -108,9 +108,10 @@ public:
     // Tells the user that the last write of fileName failed: that its backup could not be
     // made, or else that the file could not be written.
     void tellWriteFailed(const QString &fileName);
-    // "Save changes?" when the document holds unsaved changes; Yes saves. False when the
-    // user chose to save and the save did not happen (it failed or its dialog was
-    // cancelled): whatever would replace the document must not go on then.
+    // "Save changes?" (Yes, No, Cancel) when the document holds unsaved changes; Yes saves.
+    // False when the user cancelled, or chose to save and the save did not happen (it
+    // failed or its dialog was cancelled): whatever would replace the document must not
+    // go on then.
     bool SaveChanges();
     void BtnCloseFileClick();
     // The exit question; true when the program may close.

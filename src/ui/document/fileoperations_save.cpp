@@ -236,10 +236,19 @@ bool FileOperations::SaveChanges()
 {
     if (!document().ldbChanged())
         return true;
-    if (!prompter().confirm(QStringLiteral("Save changes?")))
+    // Cancel (and Escape) keep everything as it is: whatever was about to replace or
+    // change the document does not happen.
+    switch (prompter().message(MessageKind::Confirmation, Prompter::programTitle(),
+                               QStringLiteral("Save changes?"),
+                               DialogButton::Yes | DialogButton::No | DialogButton::Cancel)) {
+    case DialogButton::Yes:
+        BtnSaveFileClick();
+        return !document().ldbChanged();
+    case DialogButton::No:
         return true;
-    BtnSaveFileClick();
-    return !document().ldbChanged();
+    default:
+        return false;
+    }
 }
 
 void FileOperations::BtnCloseFileClick()
