@@ -173,6 +173,8 @@ private slots:
     void blankLinesRemovedAsShown();
     void escapeOnTheSaveQuestionKeepsEverything_data();
     void escapeOnTheSaveQuestionKeepsEverything();
+    void recordEditsAreUndone();
+    void recordsAddedAndCancelledLeaveNoUndo();
 };
 
 void TestUnaskedChanges::init()
@@ -292,6 +294,77 @@ void TestUnaskedChanges::escapeOnTheSaveQuestionKeepsEverything()
     QCOMPARE(readFile(path), content);
     // The exit question still guards the work; Escape keeps the window open.
     QVERIFY(!form.close());
+}
+
+void TestUnaskedChanges::recordEditsAreUndone()
+{
+    FilesFixture f;
+    const QString path = f.write("people.csv", "name,city\r\nAnn,Lyon\r\nBob,Rome\r\n");
+    TMainForm &form = f.start();
+    showWindow(form);
+    f.open(path);
+    TCSVListView *grid = gridOf(form);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->csvModel()->index(1, 0)).center());
+
+    // Ready with a changed box asks "Save changes" first.
+    f.prompter.answer(DialogButton::Yes);
+    const bool opened = RecordsFixture::inEditWindow([&] { QTest::keyClick(grid, Qt::Key_Return); },
+                                                     [&](TEditAddForm &window) {
+        QPushButton *apply = RecordsFixture::button(window, "BtnApply");
+        // A box typed into and put back as it was changes nothing: no level.
+        RecordsFixture::type(window.box(1), QStringLiteral("Q"));
+        QTest::keyClick(window.box(1), Qt::Key_Backspace);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QVERIFY(!form.document().hasSnapshot());
+        QVERIFY(!form.document().ldbChanged());
+
+        RecordsFixture::type(window.box(1), QStringLiteral("X"));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        RecordsFixture::type(window.box(0), QStringLiteral("Y"));
+        QTest::mouseClick(RecordsFixture::button(window, "BtnReady"), Qt::LeftButton);
+    });
+    QVERIFY(opened);
+    QCOMPARE(f.lines(), (QStringList{"name,city", "AnnY,LyonX", "Bob,Rome"}));
+
+    // Each write is one Undo, named after the window; Redo takes it again.
+    form.UpdateActions();
+    QVERIFY(form.ActUndo->isEnabled());
+    QCOMPARE(f.document().snapshotName(), QStringLiteral("Edit Record"));
+    QCOMPARE(f.document().undoStack().undoCount(), 2);
+    clickToolButton(form, form.EditToolBar, form.ActUndo);
+    QCOMPARE(f.lines(), (QStringList{"name,city", "Ann,LyonX", "Bob,Rome"}));
+    clickToolButton(form, form.EditToolBar, form.ActUndo);
+    QCOMPARE(f.lines(), (QStringList{"name,city", "Ann,Lyon", "Bob,Rome"}));
+    form.UpdateActions();
+    QVERIFY(form.ActRedo->isEnabled());
+    clickToolButton(form, form.EditToolBar, form.ActRedo);
+    QCOMPARE(f.lines(), (QStringList{"name,city", "Ann,LyonX", "Bob,Rome"}));
+    save(form);
+    QCOMPARE(readFile(path), QByteArray("name,city\r\nAnn,LyonX\r\nBob,Rome\r\n"));
+}
+
+void TestUnaskedChanges::recordsAddedAndCancelledLeaveNoUndo()
+{
+    FilesFixture f;
+    const QString path = f.write("people.csv", "name,city\r\nAnn,Lyon\r\n");
+    TMainForm &form = f.start();
+    showWindow(form);
+    f.open(path);
+    const bool opened = RecordsFixture::inEditWindow(
+        [&] { clickButton(form, form.findChild<QPushButton *>(QStringLiteral("BtnAdd"))); },
+        [&](TEditAddForm &window) {
+            for (const QString &name : {QStringLiteral("Eve"), QStringLiteral("Zoe")}) {
+                RecordsFixture::type(window.box(0), name);
+                QTest::mouseClick(RecordsFixture::button(window, "BtnAddNewRecord"), Qt::LeftButton);
+            }
+            QCOMPARE(form.document().undoStack().undoCount(), 2);
+            QCOMPARE(form.document().snapshotName(), QStringLiteral("Add Record"));
+            QTest::mouseClick(RecordsFixture::button(window, "BtnCancel"), Qt::LeftButton);
+        });
+    QVERIFY(opened);
+    QCOMPARE(f.lines(), (QStringList{"name,city", "Ann,Lyon"}));
+    QVERIFY(!f.document().hasSnapshot());
+    QVERIFY(!f.document().ldbChanged());
 }
 
 QTEST_MAIN(TestUnaskedChanges)

@@ -352,26 +352,58 @@ std::string TEditAddForm::builtLine(std::string_view original) const
 
 void TEditAddForm::writeRecord()
 {
-    LineStore &lines = form_.document().lines();
+    Document &document = form_.document();
+    LineStore &lines = document.lines();
     switch (mode_) {
-    case dbmEdit:
+    case dbmEdit: {
         if (index_ >= lines.size())
             return;
-        lines.set(index_, builtLine(lines.line(index_)));
+        const std::string line = builtLine(lines.line(index_));
+        // Boxes that give the record back as it was change nothing, and Undo has nothing
+        // to take back.
+        if (line == lines.line(index_)) {
+            setDirty(false);
+            return;
+        }
+        takeUndoLevel();
+        lines.set(index_, line);
         recordWritten(index_);
         break;
+    }
     case dbmInsert: {
         const std::size_t at = std::min(index_, lines.size());
+        takeUndoLevel();
         lines.insert(at, builtLine({}));
         recordWritten(at);
         break;
     }
     case dbmAdd:
+        takeUndoLevel();
         lines.append(builtLine({}));
         recordWritten(lines.size() - 1);
         break;
     default:
         break;
+    }
+}
+
+void TEditAddForm::takeUndoLevel()
+{
+    // One level per record written, named after what the window does, so each Apply or
+    // Ready is one Undo.
+    form_.document().StoreListview(undoName());
+    ++levels_;
+}
+
+QString TEditAddForm::undoName() const
+{
+    switch (mode_) {
+    case dbmInsert:
+        return QStringLiteral("Insert Record");
+    case dbmAdd:
+        return QStringLiteral("Add Record");
+    default:
+        return QStringLiteral("Edit Record");
     }
 }
 
@@ -458,6 +490,8 @@ void TEditAddForm::BtnAddNewRecordClick()
     ++added_;
     LineStore &lines = form_.document().lines();
     form_.SetdbMode(dbmAddPlus);
+    takeUndoLevel();
+    ++addedLevels_;
     lines.append(builtLine({}));
     recordWritten(lines.size() - 1);
     // Browsing again, so the grid behind the window shows the new row.
@@ -494,6 +528,9 @@ void TEditAddForm::BtnCancelClick()
         const std::size_t count = std::min<std::size_t>(std::size_t(added_), lines.size());
         lines.erase(lines.size() - count, count);
         added_ = 0;
+        // The records are gone again, and so are the levels that would take them back.
+        for (; addedLevels_ > 0; --addedLevels_)
+            document.discardSnapshot();
         form_.gridController().refreshRows();
         // Work done before the window opened keeps its exit question.
         document.setChanged(changedAtOpen_);
@@ -509,6 +546,10 @@ void TEditAddForm::done(int result)
     if (result == QDialog::Accepted && dirty_ && form_.prompter().confirm(QStringLiteral("Save changes")))
         writeRecord();
     storeGeometry();
+    // What the levels taken here hold beside the lines now counts against the history's
+    // limits.
+    if (levels_ > 0)
+        form_.document().trimUndo();
     QDialog::done(result);
 }
 

@@ -20,8 +20,8 @@ class TMainForm;
 
 // The record edit window: one labelled box per grid column, for editing the current record
 // and stepping through the records (dbmEdit), inserting a record before it (dbmInsert) or
-// adding records at the end (dbmAdd). It writes straight into the document and takes no
-// undo snapshot.
+// adding records at the end (dbmAdd). It writes straight into the document, one undo
+// level for each record written.
 //
 // The boxes stand in the grid's column order, each labelled with its column's caption and
 // editing the field that column shows, so a header dragged but not yet applied still pairs
@@ -85,8 +85,12 @@ private:
     // The line the boxes make; original is the line being replaced (its fields past the
     // grid's columns are kept).
     std::string builtLine(std::string_view original) const;
-    // Writes the boxes as the mode says: replace, insert before or append.
+    // Writes the boxes as the mode says: replace, insert before or append. Each write that
+    // changes the document takes one undo level.
     void writeRecord();
+    void takeUndoLevel();
+    // What Undo calls a record written here: "Edit Record", "Insert Record", "Add Record".
+    QString undoName() const;
     // The grid and the counter after a line was written.
     void recordWritten(std::size_t line);
     // Before the edit window moves to another record: unapplied changes are written when
@@ -104,6 +108,8 @@ private:
     bool dirty_ = false;
     bool loading_ = false;
     int added_ = 0;
+    int addedLevels_ = 0; // undo levels of the records "Add Record" appended
+    int levels_ = 0;      // undo levels taken since the window opened
     int rows_ = 1;
     // Cancel after "Add Record" gives the document back the changed flag it had here.
     bool changedAtOpen_ = false;
