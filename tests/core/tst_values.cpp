@@ -242,6 +242,19 @@ void TestValues::valueFunctions_data()
     QTest::newRow("zeros count characters") << "add zeros"
                                             << "ü"
                                             << "" << qint64(3) << "00ü";
+    // The sign stays in front; the width counts it.
+    QTest::newRow("zeros after a minus") << "add zeros"
+                                         << "-316.63"
+                                         << "" << qint64(10) << "-000316.63";
+    QTest::newRow("zeros after a plus") << "add zeros"
+                                        << "+5"
+                                        << "" << qint64(4) << "+005";
+    QTest::newRow("signed, already wide") << "add zeros"
+                                          << "-12"
+                                          << "" << qint64(3) << "-12";
+    QTest::newRow("sign inside stays") << "add zeros"
+                                       << "12-"
+                                       << "" << qint64(5) << "0012-";
     QTest::newRow("zeros, width 0") << "add zeros"
                                     << "7"
                                     << "" << qint64(0) << "7";

@@ -91,6 +91,17 @@ void clickButton(TMainForm &form, QAbstractButton *button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Ticks entries of a check list with the keyboard: each one made current, then Space.
+void tick(CheckListBox *list, std::initializer_list<int> entries)
+{
+    list->setFocus();
+    for (const int entry : entries) {
+        list->setCurrentRow(entry);
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(list->isChecked(entry));
+    }
+}
+
 // A menu's item by its caption, in the menu or one of its submenus.
 QAction *menuItem(QMenu *menu, const QString &caption)
 {
@@ -175,6 +186,7 @@ private slots:
     void escapeOnTheSaveQuestionKeepsEverything();
     void recordEditsAreUndone();
     void recordsAddedAndCancelledLeaveNoUndo();
+    void leadingZerosAfterTheSign();
 };
 
 void TestUnaskedChanges::init()
@@ -365,6 +377,32 @@ void TestUnaskedChanges::recordsAddedAndCancelledLeaveNoUndo()
     QCOMPARE(f.lines(), (QStringList{"name,city", "Ann,Lyon"}));
     QVERIFY(!f.document().hasSnapshot());
     QVERIFY(!f.document().ldbChanged());
+}
+
+void TestUnaskedChanges::leadingZerosAfterTheSign()
+{
+    FilesFixture f;
+    const QString path = f.write("amounts.csv", "id,amount\r\n1,-316.63\r\n2,+5\r\n3,42\r\n4,\r\n5,12-\r\n");
+    TMainForm &form = f.start();
+    showWindow(form);
+    f.open(path);
+    form.PageControl1->setCurrentIndex(tpStartAndItemEdit);
+    QTest::mouseClick(form.gridController().CBUseFirstRow(), Qt::LeftButton);
+    QVERIFY(form.gridController().CBUseFirstRow()->isChecked());
+    form.PageControl1->setCurrentIndex(tpLeadingZeros);
+
+    ValueEdits &values = form.valueEdits();
+    tick(form.gridController().lists()->checkList(QStringLiteral("cbColAddZeros")), {1});
+    QSpinBox *width = values.spCountFieldWidth;
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("10"));
+    QTest::keyClick(width, Qt::Key_Enter);
+    QCOMPARE(width->value(), 10);
+    clickButton(form, values.BtnAddZeros);
+    save(form);
+    QCOMPARE(readFile(path), QByteArray("id,amount\r\n1,-000316.63\r\n2,+000000005\r\n3,0000000042\r\n"
+                                        "4,0000000000\r\n5,000000012-\r\n"));
 }
 
 QTEST_MAIN(TestUnaskedChanges)

@@ -147,8 +147,11 @@ std::string_view addLeadingZeros(std::string_view value, qint64 width, std::stri
     if (length >= width)
         return value;
     checkGrowth(value, width - length);
-    scratch.assign(std::size_t(width - length), '0');
-    scratch.append(value);
+    // A leading sign stays in front of the number: the zeros go after it ("-000316.63").
+    const std::size_t sign = !value.empty() && (value.front() == '-' || value.front() == '+') ? 1 : 0;
+    scratch.assign(value.substr(0, sign));
+    scratch.append(std::size_t(width - length), '0');
+    scratch.append(value.substr(sign));
     return scratch;
 }
 

@@ -57,7 +57,8 @@ enum class CharacterEnd
 std::string_view deleteCharacters(std::string_view value, qint64 count, CharacterEnd end);
 
 // "0"s in front of a value shorter than width characters, up to width; an empty value
-// becomes width zeros. Other values stay as they are.
+// becomes width zeros. A leading "+" or "-" stays in front, the zeros go after it
+// ("-316.63" to width 10 is "-000316.63"). Other values stay as they are.
 std::string_view addLeadingZeros(std::string_view value, qint64 width, std::string &scratch);
 // The value without its leading run of "0" characters ("000" becomes empty, "0.50" ".50").
 std::string_view deleteLeadingZeros(std::string_view value);
