@@ -187,6 +187,7 @@ private slots:
     void recordEditsAreUndone();
     void recordsAddedAndCancelledLeaveNoUndo();
     void leadingZerosAfterTheSign();
+    void statusTextGoesWithItsDocument();
 };
 
 void TestUnaskedChanges::init()
@@ -403,6 +404,29 @@ void TestUnaskedChanges::leadingZerosAfterTheSign()
     save(form);
     QCOMPARE(readFile(path), QByteArray("id,amount\r\n1,-000316.63\r\n2,+000000005\r\n3,0000000042\r\n"
                                         "4,0000000000\r\n5,000000012-\r\n"));
+}
+
+void TestUnaskedChanges::statusTextGoesWithItsDocument()
+{
+    FilesFixture f;
+    const QString first = f.write("first.csv", "b,1,x\r\na,2,y\r\nc,3\r\n");
+    const QString second = f.write("second.csv", "p,q\r\n");
+    TMainForm &form = f.start();
+    showWindow(form);
+    f.open(first);
+    form.PageControl1->setCurrentIndex(tpSort);
+    tick(form.gridController().lists()->sortListBox(), {0, 1});
+    clickButton(form, form.sorts().BtnSort);
+    // The sort names the record it could not sort.
+    QCOMPARE(form.sbHint->text(), QStringLiteral("Row 3: c,3"));
+
+    f.open(second);
+    QCOMPARE(f.document().fileName(), second);
+    QCOMPARE(form.sbHint->text(), QString());
+    form.UpdateActions();
+    form.ActCloseFile->trigger();
+    QCOMPARE(form.dbMode(), dbmInactive);
+    QCOMPARE(form.sbHint->text(), QString());
 }
 
 QTEST_MAIN(TestUnaskedChanges)

@@ -283,6 +283,8 @@ void FileOperations::adoptDocument(LoadedText &&text)
     doc.adopt(std::move(text));
     doc.setLoaded(true);
     applyAutoSaveSettings();
+    // What the status bar said was about the document before.
+    form_.SetStatusbar(2);
 }
 
 void FileOperations::finishLoadMode()

@@ -272,6 +272,8 @@ void FileOperations::dropDocument()
     // window is what pasting into an empty window looks for.
     document().clear();
     form_.SetCount(0);
+    // Nothing the status bar said about the document holds any longer.
+    form_.SetStatusbar(2);
     autoSave_->stop();
     updateProgramTitle(QString());
 }
