@@ -10,7 +10,9 @@ namespace {
 
 int checkOrRepair(const QStringList &argv, CliContext &context, CheckMode mode)
 {
-    const CliArgs args(argv, {QStringLiteral("--sep"), QStringLiteral("--start-row")}, {});
+    const QStringList flags =
+        mode == CheckMode::Repair ? QStringList{QStringLiteral("--join-lines")} : QStringList{};
+    const CliArgs args(argv, {QStringLiteral("--sep"), QStringLiteral("--start-row")}, flags);
     args.expectPositional(mode == CheckMode::Repair ? 2 : 1);
     // The report names the file as the user gave it.
     const QString file = args.positional().at(0);
@@ -22,8 +24,12 @@ int checkOrRepair(const QStringList &argv, CliContext &context, CheckMode mode)
 
     ScriptedPrompter prompter;
     PlainOperationContext operation(prompter);
-    const FileCheckResult result =
-        checkLines(text.lines, separator, file, WriteOptions{}, mode, operation);
+    // Records that span lines are joined only when asked to, as the window asks first.
+    SpanningCheck spanning;
+    spanning.action = args.flag(QStringLiteral("--join-lines")) ? SpanningLines::Join : SpanningLines::Leave;
+    spanning.linesAbove = text.skipped.size();
+    const FileCheckResult result = checkLines(text.lines, separator, file, WriteOptions{}, mode, operation,
+                                              &QDateTime::currentDateTime, spanning);
 
     if (mode == CheckMode::Repair)
         context.save(args.positional().at(1), text, text.lines, text.encoding);
@@ -41,7 +47,7 @@ const RegisterCommand
                      return checkOrRepair(args, context, CheckMode::Check);
                  });
 const RegisterCommand repairCommand(QStringLiteral("repair"),
-                                    QStringLiteral("repair FILE OUT [--sep C|tab] [--start-row N]"),
+                                    QStringLiteral("repair FILE OUT [--sep C|tab] [--start-row N] [--join-lines]"),
                                     [](const QStringList &args, CliContext &context) {
                                         return checkOrRepair(args, context, CheckMode::Repair);
                                     });

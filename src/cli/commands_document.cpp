@@ -5,6 +5,7 @@
 #include "document/newcsv.h"
 #include "document/recordwriter.h"
 #include "document/separator.h"
+#include "ops/spanningrecords.h"
 
 #include <QString>
 
@@ -74,6 +75,8 @@ int info(const QStringList &argv, CliContext &context)
     printLine(QStringLiteral("skipped: %1").arg(qulonglong(text.skipped.size())));
     printLine(QStringLiteral("separator: %1").arg(formatSeparator(detected.value_or(QString()))));
     printLine(QStringLiteral("fields: %1").arg(fields));
+    // Records whose quoted value holds a line break lie on several of the lines above.
+    printLine(QStringLiteral("spanning records: %1").arg(qulonglong(findSpanningRecords(text.lines).size())));
     return ExitOk;
 }
 

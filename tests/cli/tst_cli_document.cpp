@@ -34,13 +34,17 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("output");
         QTest::newRow("semicolons, UTF-8") << QStringList{"info", testsupport::dataPath("cli/semicolon.csv")}
-                                          << QByteArray("encoding: 3\nlines: 3\nskipped: 0\nseparator: ;\nfields: 3\n");
+                                          << QByteArray("encoding: 3\nlines: 3\nskipped: 0\nseparator: ;\nfields: 3\nspanning records: 0\n");
         QTest::newRow("tab after two header lines")
             << QStringList{"info", testsupport::dataPath("cli/tabs-with-header.csv"), "--start-row", "3"}
-            << QByteArray("encoding: 2\nlines: 2\nskipped: 2\nseparator: tab\nfields: 3\n");
+            << QByteArray("encoding: 2\nlines: 2\nskipped: 2\nseparator: tab\nfields: 3\nspanning records: 0\n");
         QTest::newRow("no separator")
             << QStringList{"info", testsupport::dataPath("cli/tabs-with-header.csv")}
-            << QByteArray("encoding: 2\nlines: 4\nskipped: 0\nseparator: none\nfields: 1\n");
+            << QByteArray("encoding: 2\nlines: 4\nskipped: 0\nseparator: none\nfields: 1\nspanning records: 0\n");
+        // A quoted value with a line break makes its record lie on several lines.
+        QTest::newRow("records spanning lines")
+            << QStringList{"info", testsupport::dataPath("cli/spanning.csv")}
+            << QByteArray("encoding: 4\nlines: 8\nskipped: 0\nseparator: ,\nfields: 3\nspanning records: 2\n");
     }
 
     void info()

@@ -37,6 +37,8 @@ private slots:
     void usageAndFileErrors();
     void repairWritesFileInItsEncoding();
     void repairFailureLeavesNothing();
+    void recordsSpanningLines_data();
+    void recordsSpanningLines();
 
 private:
     QTemporaryDir dir_;
@@ -166,6 +168,60 @@ void TestCliCheck::repairFailureLeavesNothing()
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains("Cannot save/create file"));
     QVERIFY(!QFile::exists(out));
+}
+
+void TestCliCheck::recordsSpanningLines_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("report");
+    QTest::addColumn<QByteArray>("written"); // empty: nothing written
+
+    const QString records = QStringLiteral("Records that span more than one line: 2");
+    QTest::newRow("check") << QStringList{"check", "cli/spanning.csv"} << 3
+                           << QStringList{"Found: 2 errors in: cli/spanning.csv", "", records,
+                                          R"(Row 2: lines 2-3: 1,Ann,"first line second line")",
+                                          R"(Row 5: lines 5-7: 3,"Eve ""E""","a b c")", "",
+                                          "Run [Edit] [Repair CSV File] to repair your file", ""}
+                           << QByteArray();
+    // Without --join-lines the repair leaves the records' lines as they are.
+    QTest::newRow("repair leaves them") << QStringList{"repair", "cli/spanning.csv", "OUT"} << 0
+                                        << QStringList{"Found: 2 errors in: cli/spanning.csv", "", records,
+                                                       R"(Row 2: lines 2-3: 1,Ann,"first line second line")",
+                                                       R"(Row 5: lines 5-7: 3,"Eve ""E""","a b c")", "",
+                                                       "Save your file before you go on", ""}
+                                        << testsupport::readFile(testsupport::dataPath("cli/spanning.csv"));
+    QTest::newRow("repair joins them")
+        << QStringList{"repair", "cli/spanning.csv", "OUT", "--join-lines"} << 0
+        << QStringList{"Found: 2 errors in: cli/spanning.csv", "", records,
+                       R"(Row 2: joined lines 2-3: 1,Ann,"first line second line")",
+                       R"(Row 4: joined lines 5-7: 3,"Eve ""E""","a b c")", "", "Save your file before you go on",
+                       ""}
+        << QByteArray("id,name,note\r\n1,Ann,\"first line second line\"\r\n2,Bob,plain\r\n"
+                      "3,\"Eve \"\"E\"\"\",\"a b c\"\r\n4,Zoe,end\r\n");
+    QTest::newRow("check has no --join-lines") << QStringList{"check", "cli/spanning.csv", "--join-lines"} << 2
+                                               << QStringList{} << QByteArray();
+}
+
+void TestCliCheck::recordsSpanningLines()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, report);
+    QFETCH(QByteArray, written);
+
+    const QString out = dir_.filePath(QStringLiteral("joined.csv"));
+    QFile::remove(out);
+    args.replaceInStrings(QStringLiteral("OUT"), out);
+    const CliRun run = runCli(args, testsupport::dataDir());
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode == 2)
+        return;
+    QCOMPARE(withoutTime(run.lines()), report);
+    QCOMPARE(readFile(out), written);
+    // Joined, the file is clean.
+    if (args.contains(QStringLiteral("--join-lines")))
+        QCOMPARE(runCli({"check", out}).exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestCliCheck)

@@ -187,6 +187,7 @@ private slots:
     void recordEditsAreUndone();
     void recordsAddedAndCancelledLeaveNoUndo();
     void leadingZerosAfterTheSign();
+    void recordsSpanningLines();
     void statusTextGoesWithItsDocument();
 };
 
@@ -406,11 +407,79 @@ void TestUnaskedChanges::leadingZerosAfterTheSign()
                                         "4,0000000000\r\n5,000000012-\r\n"));
 }
 
+void TestUnaskedChanges::recordsSpanningLines()
+{
+    FilesFixture f;
+    const QByteArray content = readFile(testsupport::dataPath(QStringLiteral("cli/spanning.csv")));
+    const QString path = f.write("notes.csv", content);
+    TMainForm &form = f.start();
+    showWindow(form);
+    f.open(path);
+    // Opening says how many records lie on more than one line.
+    QCOMPARE(form.sbHint->text(),
+             QStringLiteral("2 records span more than one line (a line break inside quotes): "
+                            "Check CSV File lists them"));
+    QCOMPARE(gridOf(form)->csvModel()->rows(), 8);
+
+    // A column operation asks first; No leaves everything as it was.
+    const QString question = QStringLiteral(
+        "2 records span more than one line and will be changed as separate lines. Continue?");
+    ColumnStructure &structure = form.columnStructure();
+    structure.EditColValue->setFocus();
+    QTest::keyClicks(structure.EditColValue, QStringLiteral("v"));
+    f.prompter.answer(DialogButton::No);
+    clickButton(form, structure.BtnAddColumn);
+    QCOMPARE(f.prompter.lastMessage(), question);
+    QCOMPARE(f.lines().size(), 8);
+    QVERIFY(!f.document().hasSnapshot());
+    QVERIFY(!f.document().ldbChanged());
+    // Yes runs it on the lines as they are; Undo takes it back.
+    f.prompter.answer(DialogButton::Yes);
+    clickButton(form, structure.BtnAddColumn);
+    QCOMPARE(f.lines().size(), 8);
+    QCOMPARE(f.lines().at(3), QStringLiteral("2,Bob,plain,v"));
+    QCOMPARE(f.document().snapshotName(), QStringLiteral("Add Column"));
+    clickToolButton(form, form.EditToolBar, form.ActUndo);
+    QCOMPARE(f.lines().size(), 8);
+    QCOMPARE(readFile(path), content);
+
+    // The check lists them with their rows and lines.
+    clickToolButton(form, form.ToolsToolBar, form.ActCheckFile);
+    const QStringList report = form.textForm().lines();
+    QVERIFY(report.contains(QStringLiteral("Records that span more than one line: 2")));
+    QVERIFY(report.contains(QStringLiteral("Row 2: lines 2-3: 1,Ann,\"first line second line\"")));
+    QVERIFY(report.contains(QStringLiteral("Row 5: lines 5-7: 3,\"Eve \"\"E\"\"\",\"a b c\"")));
+
+    // The repair offers to join them, each into one line.
+    f.prompter.answer(DialogButton::Yes);
+    clickToolButton(form, form.ToolsToolBar, form.ActRepairFile);
+    QCOMPARE(f.prompter.lastMessage(),
+             QStringLiteral("2 records span more than one line (a line break inside quotes). "
+                            "Join each into one line, the line break turned into a space?"));
+    QCOMPARE(f.prompter.script().shown().back().buttons,
+             DialogButton::Yes | DialogButton::No | DialogButton::Cancel);
+    QCOMPARE(gridOf(form)->csvModel()->rows(), 5);
+    save(form);
+    const QByteArray joined("id,name,note\r\n1,Ann,\"first line second line\"\r\n2,Bob,plain\r\n"
+                            "3,\"Eve \"\"E\"\"\",\"a b c\"\r\n4,Zoe,end\r\n");
+    QCOMPARE(readFile(path), joined);
+
+    // Nothing spans lines now: the column operation runs without a question.
+    const int shown = int(f.prompter.messages().size());
+    clickButton(form, structure.BtnAddColumn);
+    QCOMPARE(f.prompter.messages().size(), shown);
+    save(form);
+    QCOMPARE(readFile(path), QByteArray("id,name,note,v\r\n1,Ann,\"first line second line\",v\r\n"
+                                        "2,Bob,plain,v\r\n3,\"Eve \"\"E\"\"\",\"a b c\",v\r\n4,Zoe,end,v\r\n"));
+}
+
 void TestUnaskedChanges::statusTextGoesWithItsDocument()
 {
     FilesFixture f;
     const QString first = f.write("first.csv", "b,1,x\r\na,2,y\r\nc,3\r\n");
     const QString second = f.write("second.csv", "p,q\r\n");
+    const QString spanning =
+        f.write("spanning.csv", readFile(testsupport::dataPath(QStringLiteral("cli/spanning.csv"))));
     TMainForm &form = f.start();
     showWindow(form);
     f.open(first);
@@ -423,6 +492,8 @@ void TestUnaskedChanges::statusTextGoesWithItsDocument()
     f.open(second);
     QCOMPARE(f.document().fileName(), second);
     QCOMPARE(form.sbHint->text(), QString());
+    f.open(spanning);
+    QVERIFY(form.sbHint->text().startsWith(QStringLiteral("2 records span more than one line")));
     form.UpdateActions();
     form.ActCloseFile->trigger();
     QCOMPARE(form.dbMode(), dbmInactive);

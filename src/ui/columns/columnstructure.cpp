@@ -1,4 +1,5 @@
 #include "columnstructure.h"
+#include "columnguard.h"
 
 #include "grid/checklistbox.h"
 #include "grid/columncombobox.h"
@@ -207,7 +208,7 @@ WriteOptions ColumnStructure::writeOptions() const
 
 void ColumnStructure::BtnAddColumnClick()
 {
-    if (form_.dbMode() != dbmBrowse || !separatorUsable(form_))
+    if (form_.dbMode() != dbmBrowse || !columnOperationMayRun(form_))
         return;
     Document &document = form_.document();
     AddColumnRequest request;
@@ -262,7 +263,7 @@ void ColumnStructure::BtnDeleteColumnClick()
     }
     if (!form_.prompter().confirm(QStringLiteral("Are you sure to delete the selected columns")))
         return;
-    if (!separatorUsable(form_))
+    if (!columnOperationMayRun(form_))
         return;
     const std::vector<int> keep =
         keptColumns(gridColumns(), std::vector<int>(checked.begin(), checked.end()));
@@ -285,7 +286,7 @@ void ColumnStructure::BtnDelHiddenColsClick()
     }
     if (!form_.prompter().confirm(QStringLiteral("Are you sure to delete the hided columns")))
         return;
-    if (!separatorUsable(form_))
+    if (!columnOperationMayRun(form_))
         return;
     const std::vector<int> keep =
         keptColumns(gridColumns(), std::vector<int>(hidden.begin(), hidden.end()));
@@ -328,7 +329,7 @@ void ColumnStructure::BtnCopyColumnClick()
         form_.prompter().information(QStringLiteral("Select different columns"));
         return;
     }
-    if (source < 0 || target < 0 || !separatorUsable(form_))
+    if (source < 0 || target < 0 || !columnOperationMayRun(form_))
         return;
     Document &document = form_.document();
     const WriteOptions options = writeOptions();
@@ -351,7 +352,7 @@ void ColumnStructure::BtnMoveColumnClick()
     ColumnLists *lists = form_.gridController().lists();
     const int source = lists->combo(QStringLiteral("cbSourceCol"))->currentIndex();
     const int target = lists->combo(QStringLiteral("cbTargetCol"))->currentIndex();
-    if (source == target || source < 0 || target < 0 || !separatorUsable(form_))
+    if (source == target || source < 0 || target < 0 || !columnOperationMayRun(form_))
         return;
     Document &document = form_.document();
     const WriteOptions options = writeOptions();

@@ -1,4 +1,5 @@
 #include "joinsplitpage.h"
+#include "columnguard.h"
 
 #include "grid/columncombobox.h"
 #include "grid/columnlists.h"
@@ -164,7 +165,7 @@ void JoinSplitPage::cbSplitAddressClick()
 void JoinSplitPage::run(const QString &status, const QString &undoName,
                         const std::function<ColumnPassOutcome(OperationContext &)> &pass)
 {
-    if (form_.dbMode() != dbmBrowse)
+    if (form_.dbMode() != dbmBrowse || !columnOperationMayRun(form_))
         return;
     const OperationRequest request = OperationRequest(status, QStringLiteral("Stopped by User"))
                                          .undoName(undoName)

@@ -1,6 +1,7 @@
 #include "valueedits.h"
 
 #include "columnstructure.h"
+#include "columnguard.h"
 #include "radiogroup.h"
 
 #include "grid/checklistbox.h"
@@ -333,7 +334,7 @@ CheckListBox *ValueEdits::checkList(const char *name) const
 void ValueEdits::runOnColumn(int column, bool selectedRows, std::size_t firstRow, const QString &status,
                              const QString &undoName, const Member &member)
 {
-    if (column < 0 || !ColumnStructure::separatorUsable(form_))
+    if (column < 0 || !columnOperationMayRun(form_))
         return;
     TCSVListView *view = form_.gridController().ListView();
     std::vector<std::size_t> rows;
@@ -372,7 +373,7 @@ void ValueEdits::runOnColumns(
         if (columns.checked.empty())
             return;
     }
-    if (!ColumnStructure::separatorUsable(form_))
+    if (!columnOperationMayRun(form_))
         return;
     const ValueTarget target = targetFor(RowChoice::from(firstRow));
     form_.runOperation(OperationRequest(status, kProcessStopped).keepChangesOnStop().undoName(undoName),
@@ -541,7 +542,7 @@ void ValueEdits::removeSpaces(TrimSide side, const QString &status, const QStrin
 {
     if (form_.dbMode() != dbmBrowse)
         return;
-    if (!form_.askToSaveChanges() || !ColumnStructure::separatorUsable(form_))
+    if (!form_.askToSaveChanges() || !columnOperationMayRun(form_))
         return;
     // Busy while it runs, so no other command starts in the middle of the pass; the engine
     // gives the writer a copy of the options with its trimming off. It has no Stop.

@@ -1,8 +1,10 @@
 #include "checkoperations.h"
 
 #include "shell/mainform.h"
+#include "shell/uiprompter.h"
 #include "windows/errorform.h"
 
+#include "ops/spanningrecords.h"
 #include "settings/writersettings.h"
 
 #include <QAction>
@@ -49,6 +51,25 @@ void CheckOperations::runCheck(CheckMode mode)
     // The repair changes lines in place: what the user changed before goes to the file first.
     if (mode == CheckMode::Repair && !form_.askToSaveChanges())
         return;
+    // Records that span lines are joined only when the user agrees; otherwise the repair
+    // leaves their lines as they are.
+    SpanningLines spanning = SpanningLines::Leave;
+    if (mode == CheckMode::Repair) {
+        const std::size_t records = findSpanningRecords(form_.document().lines()).size();
+        if (records > 0) {
+            switch (form_.prompter().message(MessageKind::Confirmation, Prompter::programTitle(),
+                                             spanningRecordsJoinQuestion(records),
+                                             DialogButton::Yes | DialogButton::No | DialogButton::Cancel)) {
+            case DialogButton::Yes:
+                spanning = SpanningLines::Join;
+                break;
+            case DialogButton::No:
+                break;
+            default:
+                return;
+            }
+        }
+    }
     form_.textForm().setMode(TError_Form::Mode::Error);
 
     FileCheckResult result;
@@ -60,8 +81,8 @@ void CheckOperations::runCheck(CheckMode mode)
             .withMarksChanged(MarksChanged::No)
             .withErrorList(ErrorListUse::None);
     form_.runOperation(request, [&](WindowOperation &operation) {
-        result =
-            checkDocument(form_.document(), writeOptionsFrom(form_.settings()), mode, operation, clock_);
+        result = checkDocument(form_.document(), writeOptionsFrom(form_.settings()), mode, operation, clock_,
+                               spanning);
         // After a Stop the partial report is kept but not shown.
         if (!result.stopped)
             showReport(result);

@@ -12,6 +12,7 @@
 #include "document/newcsv.h"
 #include "document/separator.h"
 #include "document/shortcut.h"
+#include "ops/spanningrecords.h"
 #include "settings/filedialogmemory.h"
 
 #include <QAction>
@@ -283,8 +284,10 @@ void FileOperations::adoptDocument(LoadedText &&text)
     doc.adopt(std::move(text));
     doc.setLoaded(true);
     applyAutoSaveSettings();
-    // What the status bar said was about the document before.
+    // What the status bar said was about the document before; what it says now is how
+    // many records of this one lie on more than one line, when any do.
     form_.SetStatusbar(2);
+    form_.sbHint->setText(spanningRecordsStatus(findSpanningRecords(doc.lines()).size()));
 }
 
 void FileOperations::finishLoadMode()

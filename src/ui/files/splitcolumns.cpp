@@ -9,6 +9,7 @@
 #include "shell/uiprompter.h"
 #include "widgets/ellipsislabel.h"
 
+#include "ops/spanningrecords.h"
 #include "ops/splitfile.h"
 #include "settings/writersettings.h"
 
@@ -122,6 +123,8 @@ void SplitColumns::BtnSplitFileClick()
             form_.prompter().warning(overwritesDocumentMessage(name));
             return;
         }
+    if (!spanningRecordsAccepted(document.lines(), form_.prompter()))
+        return;
 
     FileOperations &files = form_.fileOperations();
     const auto ansi = files.ansiCodePage();

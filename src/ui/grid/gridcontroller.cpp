@@ -18,6 +18,7 @@
 #include "document/newcsv.h"
 #include "ops/captions.h"
 #include "ops/columnorder.h"
+#include "ops/spanningrecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -549,6 +550,10 @@ QList<int> GridController::SetNewOrder()
 
 void GridController::BtnSaveNCOClick()
 {
+    // Every line is split and rebuilt in the new order, the lines of a record that spans
+    // lines each on its own.
+    if (!spanningRecordsAccepted(document_.lines(), host_.prompter()))
+        return;
     WaitCursor wait;
     host_.clearStop();
     host_.enterSave();
