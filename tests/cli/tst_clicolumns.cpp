@@ -128,7 +128,7 @@ void TestCliColumns::commands_data()
         << QStringList{"Row 4: 3,Bob"};
     QTest::newRow("leading zeros below the caption line")
         << columns << QStringList{"add-zeros", "--width", "4", "--cols", "1,4", "--header"}
-        << QStringList{"id,name,city,amount", R"(0001,"Smith, John",Zürich,0-12)",
+        << QStringList{"id,name,city,amount", R"(0001,"Smith, John",Zürich,-012)",
                        "0002,Ann,Genève,007-", "0003,Bob"}
         << QStringList{"Row 4: 3,Bob"};
     // A line whose values all stay keeps its bytes (" 007 " starts with a space, not a zero);

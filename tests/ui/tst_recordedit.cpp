@@ -63,7 +63,7 @@ private slots:
     void captionsFollowTheFirstLine();
     void noAutoSaveWhileOpen();
     void rowsHelpStatusAndPlace();
-    void undoIgnoresTheWindow();
+    void undoTakesBackTheWindowsWrite();
     void screenshot();
 };
 
@@ -480,11 +480,12 @@ void TestRecordEdit::rowsHelpStatusAndPlace()
     }));
 }
 
-void TestRecordEdit::undoIgnoresTheWindow()
+void TestRecordEdit::undoTakesBackTheWindowsWrite()
 {
     RecordsFixture f;
     TMainForm &form = f.startWith(kFive);
-    // A delete takes a snapshot; the edit after it takes none, so Undo goes back past both.
+    // A delete takes a level, and so does the record written after it: one Undo takes back
+    // the write, the next the delete.
     f.clickRow(0);
     f.prompter.answer(DialogButton::Yes);
     f.key(Qt::Key_Delete);
@@ -497,6 +498,10 @@ void TestRecordEdit::undoIgnoresTheWindow()
     }));
     QCOMPARE(f.lines().first(), QStringLiteral("d!,e,f"));
     QVERIFY(form.ActUndo->isEnabled());
+    QCOMPARE(form.document().snapshotName(), QStringLiteral("Edit Record"));
+    form.ActUndo->trigger();
+    QCOMPARE(f.lines(), kFive.mid(1));
+    form.UpdateActions();
     form.ActUndo->trigger();
     QCOMPARE(f.lines(), kFive);
 }

@@ -133,6 +133,7 @@ void TestRowOperations::deletingEveryRowClosesTheDocument()
     TMainForm &form = f.startWith(numbered(3));
     f.selectRows({0, 1, 2});
     f.prompter.answer(DialogButton::Yes); // "Sure to delete 3 item(s)?"
+    f.prompter.answer(DialogButton::Ok);  // "All items are deleted ..."
     f.prompter.answer(DialogButton::No);  // "Save changes?"
     f.key(Qt::Key_Delete);
     QCOMPARE(f.prompter.messages(), (QStringList{"Sure to delete 3 item(s)?",

@@ -20,8 +20,8 @@ class TMainForm;
 
 // The record edit window: one labelled box per grid column, for editing the current record
 // and stepping through the records (dbmEdit), inserting a record before it (dbmInsert) or
-// adding records at the end (dbmAdd). It writes straight into the document and takes no
-// undo snapshot.
+// adding records at the end (dbmAdd). It writes straight into the document, one undo
+// level for each record written.
 //
 // The boxes stand in the grid's column order, each labelled with its column's caption and
 // editing the field that column shows, so a header dragged but not yet applied still pairs
