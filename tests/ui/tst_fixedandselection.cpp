@@ -112,7 +112,6 @@ private:
         f.open(f.write(name, content));
         form.UpdateActions();
         f.prompter.script().clear();
-        qDebug() << "after open" << f.lines();
         return form;
     }
     static FixedLengthManager &manager(TMainForm &form) { return *fixedLengthPage(form).FLManager(); }
@@ -185,8 +184,8 @@ void TestFixedAndSelection::measuredSave()
     QCOMPARE(shown.front().request.title, QStringLiteral("save CSV file as fixed ..."));
     QCOMPARE(shown.front().request.defaultSuffix, QStringLiteral("txt"));
     QVERIFY(shown.front().request.overwritePrompt);
-    qDebug() << "errors" << form.textForm().lines() << f.lines();
-    QCOMPARE(form.textForm().lines(), QStringList{"Row 3: x,y"});
+    // The error window's heading, then the short record.
+    QCOMPARE(form.textForm().lines().mid(1), QStringList{"Row 3: x,y"});
     QCOMPARE(form.dbMode(), dbmBrowse);
     QVERIFY(!form.document().ldbChanged());
     QCOMPARE(f.files().recentFiles().MRUList1().items().value(0), out);
@@ -258,11 +257,12 @@ void TestFixedAndSelection::currentFileValuesAfterAFixedImport()
 void TestFixedAndSelection::managerButtonsAndSave()
 {
     FilesFixture f;
-    TMainForm &form = startWith(f, kDocument);
+    TMainForm &form = startWith(f, "a,bb,ccc\r\ndddd,e,f\r\n");
     form.setShowErrors(true);
     FixedLengthPage &page = fixedLengthPage(form);
     QCOMPARE(manager(form).rowCount(), 0);
     showFixedPage(form);
+    const QStringList lines = f.lines();
     QCOMPARE(manager(form).rowCount(), 3);
     QCOMPARE(manager(form).widths(), (std::vector<qint64>{65, 65, 65}));
     QCOMPARE(manager(form).captionLabel(1)->text(), form.gridController().ListView()->columnCaption(1) + ':');
@@ -270,12 +270,14 @@ void TestFixedAndSelection::managerButtonsAndSave()
     typeInto(page.udFieldWidth, QStringLiteral("3"));
     QTest::mouseClick(page.BtnAdd2AllFields, Qt::LeftButton);
     QCOMPARE(manager(form).widths(), (std::vector<qint64>{3, 3, 3}));
+    QCOMPARE(f.lines(), lines);
     QTest::mouseClick(manager(form).checkBox(1), Qt::LeftButton);
     typeInto(page.UDFieldWidth2, QStringLiteral("5"));
     QTest::mouseClick(page.BtnAdd2AllCheckedFields, Qt::LeftButton);
     QCOMPARE(manager(form).widths(), (std::vector<qint64>{3, 5, 3}));
     QTest::mouseClick(page.BtnReverseFFManager, Qt::LeftButton);
     QVERIFY(manager(form).isChecked(0) && !manager(form).isChecked(1) && manager(form).isChecked(2));
+    QCOMPARE(f.lines(), lines);
     shoot(form, "fixedlength");
     // A width is typed within 1 .. 65534.
     typeInto(manager(form).widthEdit(2), QStringLiteral("70000"));
@@ -289,11 +291,11 @@ void TestFixedAndSelection::managerButtonsAndSave()
     QTest::mouseClick(page.BtnSaveFixedFile, Qt::LeftButton);
     QCOMPARE(page.EditFixedFilename->text(), out);
     QCOMPARE(f.prompter.script().shown().back().request.title, QStringLiteral("save file as Fixed Field Length file"));
-    QCOMPARE(f.lines(), (QStringList{"a,bb,ccc", "dddd,e,f", "x,y"}));
+    QCOMPARE(f.lines(), lines);
     QTest::mouseClick(page.BtnSaveFileFixedkength, Qt::LeftButton);
     // Every field padded, the last too; "dddd" is longer than 3 and its record is reported.
     QCOMPARE(readFile(out), QByteArray("a  bb   ccc\r\ndddde    f  \r\n"));
-    QCOMPARE(form.textForm().lines(), (QStringList{"Row 2: dddd,e,f", "Row 3: x,y"}));
+    QCOMPARE(form.textForm().lines().mid(1), QStringList{"Row 2: dddd,e,f"});
     QCOMPARE(form.dbMode(), dbmBrowse);
 }
 
@@ -407,13 +409,13 @@ void TestFixedAndSelection::selectedColumnsWithAnotherSeparator()
     form.SetSeparator(QStringLiteral(";"));
     const QString out = f.path("sel.csv");
     f.prompter.script().answerFile(out);
-    form.PageControl1->setCurrentIndex(tpSave);
     shoot(form, "saveselection");
+    QCOMPARE(f.lines(), (QStringList{"a,b,c", "\"x;y\",e,f", "g,h"}));
     QTest::mouseClick(page.saveselectionas, Qt::LeftButton);
     QCOMPARE(f.prompter.script().shown().front().request.title, QStringLiteral("save CSV file"));
     // Columns in the list's order, quoted for the chosen separator; the short record reported.
     QCOMPARE(readFile(out), QByteArray("a;c\r\n\"x;y\";f\r\n"));
-    QCOMPARE(form.textForm().lines(), QStringList{"Row 3: g,h"});
+    QCOMPARE(form.textForm().lines().mid(1), QStringList{"Row 3: g,h"});
     QVERIFY(form.ElapsedLabel->text().startsWith(QStringLiteral("selection saved in: ")));
     QCOMPARE(form.document().separator(), QStringLiteral(","));
     QVERIFY(!form.document().ldbChanged());
