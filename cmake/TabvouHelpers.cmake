@@ -16,7 +16,8 @@ function(tabvou_add_test name)
         "XDG_RUNTIME_DIR=${home}/runtime"
         "QT_QPA_PLATFORM=offscreen"
         "TABVOU_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-        "TABVOU_CLI_PATH=$<TARGET_FILE:tabvou-cli>")
+        "TABVOU_CLI_PATH=$<TARGET_FILE:tabvou-cli>"
+        "TABVOU_APP_PATH=$<TARGET_FILE:tabvou>")
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
     file(MAKE_DIRECTORY ${home}/runtime)
     file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

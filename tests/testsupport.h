@@ -98,7 +98,7 @@ inline CliRun runProgram(const QString &program, const QStringList &args,
 
 inline CliRun runCli(const QStringList &args, const QString &workingDirectory = QString())
 {
-    return runProgram(QStringLiteral(TABVOU_CLI_PATH), args, workingDirectory);
+    return runProgram(cliPath(), args, workingDirectory);
 }
 
 // While it lives, no file of this process may grow beyond limit bytes: a write beyond it
