@@ -2,6 +2,7 @@
 #include "shell/programarguments.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -35,6 +36,12 @@ int main(int argc, char *argv[])
     int toolkitArgc = int(toolkit.size());
     QApplication app(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(QStringLiteral("Tabvo"));
+    // The desktop pairs the window with the installed launcher (tabvou.desktop) and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tabvou"));
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/tabvou.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
 
     MainFormStartup startup;
     startup.programFolder = QCoreApplication::applicationDirPath();
