@@ -647,6 +647,17 @@ void TOptionForm::applyGrid(const GridSettings &settings)
 {
     form_.gridController().applySettings(settings);
     storeGridSettings(settings, form_.settings());
+    // The keys of this dialog that the grid does not write back at exit itself.
+    AppSettings &s = form_.settings();
+    s.setColour(Key::OColor, settings.oddColor);
+    s.setColour(Key::EColor, settings.evenColor);
+    s.setColour(Key::BGColor, settings.bgColor);
+    s.setValue(Key::evenodd, settings.evenOdd);
+    s.setValue(Key::colwidth, settings.defaultColumnWidth);
+    s.setValue(Key::lcolwidth, settings.saveColumnWidths);
+    s.setValue(Key::lsetcolwidth, settings.useMinimumWidth);
+    s.setValue(Key::iCW, settings.minimumWidth);
+    s.setValue(Key::Colstart, settings.colstart);
     form_.gridController().ListView()->viewport()->update();
     showSwatches();
 }
