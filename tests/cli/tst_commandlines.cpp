@@ -2,7 +2,7 @@
 // --version without a display and without writing a file, refuses wrong options; tabvou-cli
 // prints its usage lines on request and reads --code-page like any option.
 
-#include "../testsupport.h"
+#include "headlessrun.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -18,34 +18,6 @@ namespace {
 QString appPath()
 {
     return qEnvironmentVariable("TABVOU_APP_PATH");
-}
-
-// A run with a home of its own and no display at all: no DISPLAY, no WAYLAND_DISPLAY and no
-// platform chosen, as on a server.
-CliRun runWithoutDisplay(const QString &program, const QStringList &args, const QString &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    CliRun run;
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    if (process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
 }
 
 QStringList filesUnder(const QString &folder)

@@ -2,7 +2,7 @@
 // the launcher, the icons and the man pages land below the prefix, the launcher is valid, the
 // icons have their sizes, and the installed programs answer on their command lines.
 
-#include "../testsupport.h"
+#include "headlessrun.h"
 
 #include <QDirIterator>
 #include <QProcessEnvironment>
@@ -16,27 +16,6 @@ using namespace testsupport;
 namespace {
 
 const int kIconSizes[] = {16, 32, 48, 64, 128, 256};
-
-// Runs a program as on a machine without a display.
-CliRun runHeadless(const QString &program, const QStringList &args, const QString &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    CliRun run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 QStringList filesBelow(const QString &folder)
 {
@@ -83,7 +62,7 @@ void TestInstall::initTestCase()
     const QString build = qEnvironmentVariable("TABVOU_BUILD_DIR");
     const QString cmake = qEnvironmentVariable("TABVOU_CMAKE");
     QVERIFY2(!build.isEmpty() && !cmake.isEmpty(), "TABVOU_BUILD_DIR and TABVOU_CMAKE come from CTest");
-    const CliRun run = runHeadless(cmake, {"--install", build, "--prefix", prefix_.path()}, home_.path());
+    const CliRun run = runWithoutDisplay(cmake, {"--install", build, "--prefix", prefix_.path()}, home_.path());
     QVERIFY2(run.exitCode == 0, run.err.constData());
 }
 
@@ -142,17 +121,17 @@ void TestInstall::manPagesListTheOptions()
 
 void TestInstall::installedProgramsAnswer()
 {
-    const CliRun version = runHeadless(prefix_.filePath(QStringLiteral("bin/tabvou")), {"--version"}, home_.path());
+    const CliRun version = runWithoutDisplay(prefix_.filePath(QStringLiteral("bin/tabvou")), {"--version"}, home_.path());
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.out, QByteArray("tabvou 3.0.0 rc4\n"));
-    const CliRun help = runHeadless(prefix_.filePath(QStringLiteral("bin/tabvou")), {"--help"}, home_.path());
+    const CliRun help = runWithoutDisplay(prefix_.filePath(QStringLiteral("bin/tabvou")), {"--help"}, home_.path());
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.startsWith("usage: tabvou [--help] [--version] [--] [FILE]\n"));
     const CliRun cli =
-        runHeadless(prefix_.filePath(QStringLiteral("bin/tabvou-cli")), {"--version"}, home_.path());
+        runWithoutDisplay(prefix_.filePath(QStringLiteral("bin/tabvou-cli")), {"--version"}, home_.path());
     QCOMPARE(cli.exitCode, 0);
     QCOMPARE(cli.out, QByteArray("tabvou-cli 3.0.0 rc4\n"));
-    const CliRun wrong = runHeadless(prefix_.filePath(QStringLiteral("bin/tabvou")), {"--x"}, home_.path());
+    const CliRun wrong = runWithoutDisplay(prefix_.filePath(QStringLiteral("bin/tabvou")), {"--x"}, home_.path());
     QCOMPARE(wrong.exitCode, 2);
     QCOMPARE(filesBelow(home_.path()), QStringList());
 }
