@@ -16,8 +16,22 @@ function(tabvou_add_test name)
         "XDG_RUNTIME_DIR=${home}/runtime"
         "QT_QPA_PLATFORM=offscreen"
         "TABVOU_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-        "TABVOU_CLI_PATH=$<TARGET_FILE:tabvou-cli>")
+        "TABVOU_CLI_PATH=$<TARGET_FILE:tabvou-cli>"
+        "TABVOU_APP_PATH=$<TARGET_FILE:tabvou>")
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
     file(MAKE_DIRECTORY ${home}/runtime)
     file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()
+
+# tabvou_add_man_page(<program target> <summary> <description>)
+# Builds <program>.1 from what the built program prints for --help, and installs it.
+function(tabvou_add_man_page target summary description)
+    set(page ${CMAKE_CURRENT_BINARY_DIR}/${target}.1)
+    add_custom_command(OUTPUT ${page}
+        COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/manpage.sh $<TARGET_FILE:${target}> ${target}
+                "${summary}" "${description}" ${page}
+        DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/manpage.sh
+        VERBATIM)
+    add_custom_target(${target}_man ALL DEPENDS ${page})
+    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()

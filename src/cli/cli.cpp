@@ -17,6 +17,15 @@ CliArgs::CliArgs(const QStringList &args, const QStringList &valueOptions, const
         const QString &a = args.at(i);
         if (!optionsEnded && a == QLatin1String("--")) {
             optionsEnded = true; // what follows is taken as it stands
+        } else if (!optionsEnded && a == QLatin1String("--help")) {
+            throw HelpRequested{};
+        } else if (!optionsEnded && a == QLatin1String("--code-page") && !valueOptions.contains(a)) {
+            if (i + 1 >= args.size())
+                throw UsageError{QStringLiteral("option %1 needs a value").arg(a)};
+            if (CliContext *context = CliContext::running())
+                context->setCodePage(args.at(++i));
+            else
+                ++i;
         } else if (!optionsEnded && a.startsWith(QLatin1String("--"))) {
             if (valueOptions.contains(a)) {
                 if (i + 1 >= args.size())
@@ -185,6 +194,32 @@ void CliContext::save(const QString &path, const LoadedText &text, const LineSto
     const LineStore *front = text.linesSkipped ? &text.skipped : nullptr;
     if (!WriteLinesEncoded(path, {front, &lines}, encoding, true, ansi(), &error))
         throw FileError{QStringLiteral("Cannot save/create file: %1: %2").arg(path, error)};
+}
+
+namespace {
+CliContext *runningContext = nullptr;
+}
+
+void CliContext::setCodePage(const QString &number)
+{
+    bool ok = false;
+    const int n = number.toInt(&ok);
+    if (!ok)
+        throw UsageError{QStringLiteral("--code-page must be a number")};
+    auto page = CodePage::get(n);
+    if (!page)
+        throw UsageError{QStringLiteral("code page %1 is not available").arg(n)};
+    codePage = std::move(page);
+}
+
+void CliContext::setRunning(CliContext *context)
+{
+    runningContext = context;
+}
+
+CliContext *CliContext::running()
+{
+    return runningContext;
 }
 
 QString localeName(const CliArgs &args)

@@ -29,6 +29,12 @@ struct FileError
     QString message;
 };
 
+// Raised by CliArgs for "--help" among a command's options: main prints that command's usage
+// line and exits with ExitOk.
+struct HelpRequested
+{
+};
+
 // Numbers first..last (1-based, both included) of a list option such as "--rows 2,5-7".
 struct NumberRange
 {
@@ -36,7 +42,9 @@ struct NumberRange
     int last = 0;
 };
 
-// The arguments of one subcommand: positional arguments and --options.
+// The arguments of one subcommand: positional arguments and --options. Every command also
+// takes "--code-page N" (handed to the running CliContext) and "--help" (HelpRequested), read
+// like its own options: after "--" or as another option's value they are text.
 class CliArgs
 {
 public:
@@ -84,6 +92,12 @@ struct CliContext
     // temporary file; a failure throws FileError and leaves `path` as it was.
     void save(const QString &path, const LoadedText &text, const LineStore &lines,
               TextEncoding encoding) const;
+    // "--code-page N": the ANSI code page from now on; a number that names none throws
+    // UsageError.
+    void setCodePage(const QString &number);
+    // The context the command being run reads "--code-page" into (main sets it).
+    static void setRunning(CliContext *context);
+    static CliContext *running();
 };
 
 // The options of the record writer: --quote none|all|alpha, --quote-empty, --no-trim.

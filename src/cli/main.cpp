@@ -3,6 +3,7 @@
 #include "cli.h"
 
 #include "common/operationcontext.h"
+#include "common/version.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,13 +14,26 @@
 
 namespace {
 
-void printUsage()
+// The usage lines: the one tabvou-cli prints without arguments (on stderr) and for "--help"
+// (on stdout).
+void printUsage(std::FILE *to)
 {
-    std::fputs("usage: tabvou-cli COMMAND ARGS [--code-page N]\n", stderr);
+    std::fputs("usage: tabvou-cli COMMAND ARGS [--code-page N]\n", to);
     for (const auto &[name, info] : commands())
-        std::fprintf(stderr, "  tabvou-cli %s\n", info.usage.toLocal8Bit().constData());
-    std::fputs("  --code-page N: the ANSI code page of files read or written as ANSI (default 1252)\n",
-               stderr);
+        std::fprintf(to, "  tabvou-cli %s\n", info.usage.toLocal8Bit().constData());
+    std::fputs("  --code-page N: the ANSI code page of files read or written as ANSI (default 1252)\n", to);
+    std::fputs("  tabvou-cli help [COMMAND], tabvou-cli COMMAND --help, tabvou-cli --version\n", to);
+}
+
+void printCommandUsage(const CommandInfo &command, std::FILE *to)
+{
+    std::fprintf(to, "usage: tabvou-cli %s\n", command.usage.toLocal8Bit().constData());
+}
+
+const CommandInfo *findCommand(const QString &name)
+{
+    const auto it = commands().find(name);
+    return it == commands().end() ? nullptr : &it->second;
 }
 
 // File names travel as Unicode text inside the program: an argument whose bytes are not
@@ -48,32 +62,62 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     CliContext context;
+    context.codePage = CodePage::get(kDefaultAnsiCodePage);
+    CliContext::setRunning(&context);
+    const CommandInfo *command = nullptr;
     try {
-        int codePage = kDefaultAnsiCodePage;
-        const int at = int(args.indexOf(QStringLiteral("--code-page")));
-        if (at >= 0) {
-            if (at + 1 >= args.size())
-                throw UsageError{QStringLiteral("option --code-page needs a value")};
-            bool ok = false;
-            codePage = args.at(at + 1).toInt(&ok);
-            if (!ok)
-                throw UsageError{QStringLiteral("--code-page must be a number")};
-            args.remove(at, 2);
+        // The options in front of the command.
+        while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+            const QString option = args.takeFirst();
+            if (option == QLatin1String("--help")) {
+                printUsage(stdout);
+                return ExitOk;
+            }
+            if (option == QLatin1String("--version")) {
+                std::printf("tabvou-cli %s\n", programVersion().toLocal8Bit().constData());
+                return ExitOk;
+            }
+            if (option == QLatin1String("--code-page")) {
+                if (args.isEmpty())
+                    throw UsageError{QStringLiteral("option --code-page needs a value")};
+                context.setCodePage(args.takeFirst());
+            } else if (option == QLatin1String("--")) {
+                break;
+            } else {
+                throw UsageError{QStringLiteral("unknown option %1").arg(option)};
+            }
         }
-        context.codePage = CodePage::get(codePage);
-        if (!context.codePage)
-            throw UsageError{QStringLiteral("code page %1 is not available").arg(codePage)};
         if (args.isEmpty())
             throw UsageError{QStringLiteral("no command given")};
-        const auto it = commands().find(args.first());
-        if (it == commands().end())
+        if (args.first() == QLatin1String("help")) {
+            if (args.size() == 1) {
+                printUsage(stdout);
+                return ExitOk;
+            }
+            const CommandInfo *asked = findCommand(args.at(1));
+            if (!asked || args.size() > 2)
+                throw UsageError{args.size() > 2 ? QStringLiteral("help takes one command")
+                                                 : QStringLiteral("unknown command %1").arg(args.at(1))};
+            printCommandUsage(*asked, stdout);
+            return ExitOk;
+        }
+        command = findCommand(args.first());
+        if (!command)
             throw UsageError{QStringLiteral("unknown command %1").arg(args.first())};
-        const int code = it->second.run(args.mid(1), context);
+        const int code = command->run(args.mid(1), context);
         std::fflush(stdout);
         return code;
+    } catch (const HelpRequested &) {
+        printCommandUsage(*command, stdout);
+        return ExitOk;
     } catch (const UsageError &e) {
+        std::fflush(stdout);
         std::fprintf(stderr, "tabvou-cli: %s\n", e.message.toLocal8Bit().constData());
-        printUsage();
+        // A command's own usage line, else the list of them all.
+        if (command)
+            printCommandUsage(*command, stderr);
+        else
+            printUsage(stderr);
         return ExitUsage;
     } catch (const FileError &e) {
         std::fflush(stdout);

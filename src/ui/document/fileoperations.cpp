@@ -310,6 +310,11 @@ void FileOperations::updateProgramTitle(const QString &fileName)
     form_.setWindowIconText(title);
 }
 
+void FileOperations::refreshProgramTitle()
+{
+    updateProgramTitle(document().hasFileName() ? document().fileName() : QString());
+}
+
 QString FileOperations::programTitle() const
 {
     return form_.windowIconText();

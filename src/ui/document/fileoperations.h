@@ -162,6 +162,8 @@ public:
     // The title the task bar shows for the program ("TabvoU", or with the file's name).
     // It is kept as the window's icon text.
     QString programTitle() const;
+    // The task bar options changed (options dialog): the title follows them.
+    void refreshProgramTitle();
 
 signals:
     // The current document is about to make room for another file or be closed: the grid

@@ -6,6 +6,7 @@
 #include "columns/formatspage.h"
 #include "columns/valueedits.h"
 #include "mainformgridhost.h"
+#include "optionform.h"
 #include "qtprompter.h"
 #include "toolpages.h"
 
@@ -270,6 +271,7 @@ void TMainForm::createActions()
     provide(ActHelp, [this] { OpenHelpClick(); });
     provide(ActAbout, [this] { about1Click(); });
     provide(ActSetSeparotor, [this] { DoeSetSep(); });
+    provide(ActOptions, [this] { showOptionsDialog(*this); });
 }
 
 void TMainForm::createMenus()
