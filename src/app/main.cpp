@@ -1,4 +1,5 @@
 #include "shell/mainform.h"
+#include "shell/showatstart.h"
 
 #include <QApplication>
 
@@ -15,6 +16,6 @@ int main(int argc, char *argv[])
 
     // The main window makes the windows that live for the whole run (the text window first).
     TMainForm window(startup);
-    window.show();
+    showAndOpenAtStart(window);
     return app.exec();
 }
