@@ -13,6 +13,7 @@
 #include "benchwindow.h"
 
 #include "document/document.h"
+#include "document/fileoperations.h"
 #include "document/linetext.h"
 #include "grid/csvlistmodel.h"
 #include "grid/csvlistview.h"
@@ -122,6 +123,7 @@ int main(int argc, char *argv[])
     startup.commandLineFile = source;
     startup.prompter = &prompter;
     TMainForm form(startup);
+    form.fileOperations().openAtStart();
     form.resize(1000, 700);
     form.show();
     QApplication::processEvents();

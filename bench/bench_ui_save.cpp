@@ -77,6 +77,7 @@ int main(int argc, char *argv[])
     startup.commandLineFile = target;
     startup.prompter = &prompter;
     TMainForm form(startup);
+    form.fileOperations().openAtStart();
     if (form.document().lineCount() == 0 || !prompter.messages().isEmpty()) {
         std::fprintf(stderr, "load failed: %s\n", qPrintable(prompter.lastMessage()));
         return 1;

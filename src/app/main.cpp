@@ -1,5 +1,6 @@
 #include "shell/mainform.h"
 #include "shell/programarguments.h"
+#include "shell/showatstart.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -49,6 +50,6 @@ int main(int argc, char *argv[])
 
     // The main window makes the windows that live for the whole run (the text window first).
     TMainForm window(startup);
-    window.show();
+    showAndOpenAtStart(window);
     return app.exec();
 }

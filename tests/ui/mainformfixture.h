@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/fileoperations.h"
 #include "shell/mainform.h"
 #include "settings/settingslocation.h"
 #include "shell/scripteduiprompter.h"
@@ -41,6 +42,8 @@ struct MainFormFixture
         startup.commandLineFile = commandLineFile;
         startup.prompter = &prompter;
         form = std::make_unique<TMainForm>(startup);
+        // As the program does once the window is shown.
+        form->fileOperations().openAtStart();
         return *form;
     }
 

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 
@@ -68,10 +69,13 @@ void TestStartup::firstStartAndAltQ()
     QCOMPARE(form.GetTheTabPos(), 1);
     QVERIFY(form.toolPagesShown());
     QVERIFY(form.ElapsedLabel->isHidden());
-    QCOMPARE(form.width(), 1000);
-    QCOMPARE(form.height(), 600);
+    // The first size shows the tool pages, within the screen (at least the smallest width).
+    const QRect screen = form.screen()->availableGeometry();
+    QVERIFY(form.width() >= 1000 && form.width() <= std::max(1000, screen.width()));
+    QVERIFY(form.height() >= 600 && form.height() <= screen.height());
     QVERIFY(!QFile::exists(f.programFolder.filePath("_pini.dat")));
 
+    const QSize firstSize = form.size();
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_Q, Qt::AltModifier);
@@ -82,9 +86,11 @@ void TestStartup::firstStartAndAltQ()
     QVERIFY2(!text.isEmpty(), "tabvou.ini in UTF-16 LE with its mark");
     QVERIFY(text.contains(QStringLiteral("[Window]\r\n")));
     for (const char *entry :
-         {"splitter001=", "Width=1000\r\n", "Height=600\r\n", "State=1\r\n", "sep=,\r\n", "tabpos=1\r\n",
-          "zGroot=1\r\n", "lDetectSep=0\r\n", "[layout001]"})
+         {"splitter001=", "State=1\r\n", "sep=,\r\n", "tabpos=1\r\n", "zGroot=1\r\n", "lDetectSep=0\r\n",
+          "[layout001]"})
         QVERIFY2(text.contains(QString::fromLatin1(entry)), entry);
+    QVERIFY(text.contains(QStringLiteral("Width=%1\r\n").arg(firstSize.width())));
+    QVERIFY(text.contains(QStringLiteral("Height=%1\r\n").arg(firstSize.height())));
     const TIniFile marker(f.programFolder.filePath("_pini.dat"));
     QCOMPARE(marker.ReadString("Options", "Portable", "missing"), QStringLiteral("0"));
 }

@@ -1,6 +1,7 @@
 #include "loader.h"
 
 #include "common/filedescriptor.h"
+#include "common/operationcontext.h"
 #include "common/textutil.h"
 
 #include "linescan.h"
@@ -49,8 +50,19 @@ std::size_t growthLimit(std::size_t size)
     return size + std::max<std::size_t>(size, std::size_t(64) << 20);
 }
 
+// A load's progress: reading the file is most of the work; splitting it into lines (and
+// decoding what is not UTF-8) takes the last part of the gauge.
+constexpr qint64 kReadShare = 4; // of kReadShare + 1 parts
+constexpr std::size_t kReadBlock = 4 * 1024 * 1024;
+
+void reportLoad(OperationContext *context, std::size_t done, std::size_t size)
+{
+    if (context)
+        context->progress(qint64(done) * kReadShare, qint64(std::max<std::size_t>(size, 1)) * (kReadShare + 1));
+}
+
 // Reads the whole file into memory; returns the byte count, or -1 with reason set.
-qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason)
+qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason, OperationContext *context)
 {
     std::size_t size = 0;
     FileDescriptor fd(openRegularFile(path, size, reason));
@@ -70,7 +82,8 @@ qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason)
             capacity = std::min(capacity + capacity / 2, limit + 1);
             memory.grow(capacity, total);
         }
-        const ssize_t got = ::read(fd.get(), memory.data() + total, capacity - total);
+        const ssize_t got =
+            ::read(fd.get(), memory.data() + total, std::min(capacity - total, kReadBlock));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -80,6 +93,7 @@ qint64 readWhole(const QString &path, HugeMemory &memory, QString &reason)
         if (got == 0)
             break;
         total += std::size_t(got);
+        reportLoad(context, std::min(total, size), size);
     }
     return qint64(total);
 }
@@ -202,14 +216,18 @@ LoadOutcome loadBytes(std::shared_ptr<TextChunk> raw, std::size_t size, int star
 
 } // namespace
 
-LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi, LoadedText &out)
+LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi, LoadedText &out,
+                        OperationContext *context)
 {
     LoadOutcome outcome;
     auto raw = std::make_shared<TextChunk>();
-    const qint64 size = readWhole(path, raw->memory, outcome.reason);
+    const qint64 size = readWhole(path, raw->memory, outcome.reason, context);
     if (size < 0)
         return outcome;
-    return loadBytes(std::move(raw), std::size_t(size), startRow, ansi, out);
+    outcome = loadBytes(std::move(raw), std::size_t(size), startRow, ansi, out);
+    if (context)
+        context->progress(1, 1);
+    return outcome;
 }
 
 LoadOutcome readCsvBytes(std::string_view bytes, int startRow, const CodePage &ansi, LoadedText &out)

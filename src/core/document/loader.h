@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class OperationContext;
+
 // What reading a file gives: its lines from the start row on, the lines above the start
 // row set aside, and how the file was encoded.
 struct LoadedText
@@ -31,8 +33,11 @@ struct LoadOutcome
 // Reads path: detects its encoding from the first bytes, decodes it to UTF-8, splits it at
 // CR LF, LF or CR and sets aside the startRow - 1 lines above the start row (startRow
 // counts from 1 because users count rows from 1). out is filled only as far as the load
-// got; callers replace their document with it only when the status is Ok.
-LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi, LoadedText &out);
+// got; callers replace their document with it only when the status is Ok. A context hears
+// how far the load got (the file is read in large blocks, so a window can keep painting and
+// show a gauge meanwhile).
+LoadOutcome readCsvFile(const QString &path, int startRow, const CodePage &ansi, LoadedText &out,
+                        OperationContext *context = nullptr);
 // The same for a file's bytes already in memory.
 LoadOutcome readCsvBytes(std::string_view bytes, int startRow, const CodePage &ansi, LoadedText &out);
 

@@ -1,5 +1,6 @@
 #include "textwriter.h"
 
+#include "common/operationcontext.h"
 #include "common/textutil.h"
 #include "safefile.h"
 
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr std::size_t kFlushAt = 8 * 1024 * 1024;
+// How many lines go out between two progress reports (and two looks at Stop).
+constexpr std::size_t kReportEvery = 16384;
 
 // Writes UTF-8 lines, each followed by CR LF. Lines that still lie in memory as the file was
 // read, one after the other with their CR LF between them, go out from there in one piece
@@ -23,8 +26,10 @@ public:
     {
         // Both lines hold a byte, so the two bytes between them lie next to bytes of the
         // lines themselves and may be read.
+        // A run stops growing at kFlushAt, so a file that lies in memory whole still goes
+        // out in pieces, with progress reported between them.
         if (runBegin_ && !line.empty() && line.data() == runEnd_ + 2 && runEnd_[0] == '\r' &&
-            runEnd_[1] == '\n') {
+            runEnd_[1] == '\n' && std::size_t(runEnd_ - runBegin_) < kFlushAt) {
             runEnd_ = line.data() + line.size();
             return true;
         }
@@ -79,7 +84,7 @@ private:
 
 bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStore *> parts,
                        TextEncoding encoding, bool withMark, const CodePage &ansi, QString *error,
-                       const QString &backupName, bool *backupFailed)
+                       const QString &backupName, bool *backupFailed, OperationContext *context)
 {
     SafeFile file;
     file.keepBackup(backupName);
@@ -99,9 +104,15 @@ bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStor
     // Room for the whole text of a small file (a settings file is written on every change),
     // and for a flush's worth of a large one.
     std::size_t estimate = 4;
-    for (const LineStore *lines : parts)
-        if (lines)
+    std::size_t total = 0;
+    for (const LineStore *lines : parts) {
+        if (lines) {
             estimate += lines->textBytes() + 2 * lines->size();
+            total += lines->size();
+        }
+    }
+    std::size_t done = 0;
+    bool stopped = false;
     std::string buffer;
     buffer.reserve(std::min(utf8 ? estimate : 2 * estimate, kFlushAt + 1024 * 1024));
     if (withMark)
@@ -109,9 +120,16 @@ bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStor
     bool ok = true;
     Utf8LineWriter utf8Writer(file, buffer);
     for (const LineStore *lines : parts) {
-        if (!lines)
+        if (!lines || stopped)
             continue;
-        for (std::size_t i = 0, n = lines->size(); i < n && ok; ++i) {
+        for (std::size_t i = 0, n = lines->size(); i < n && ok; ++i, ++done) {
+            if (context && done % kReportEvery == 0) {
+                context->progress(qint64(done), qint64(total));
+                if (context->stopRequested()) {
+                    stopped = true;
+                    break;
+                }
+            }
             if (utf8) {
                 ok = utf8Writer.add(lines->line(i));
                 continue;
@@ -124,8 +142,14 @@ bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStor
             }
         }
     }
+    if (stopped) {
+        file.abort();
+        return false;
+    }
     if (ok)
         ok = utf8 ? utf8Writer.finish() : file.write(buffer);
+    if (context && ok)
+        context->progress(qint64(total), qint64(total));
     if (!ok || !file.commit())
         return fail();
     return true;

@@ -8,6 +8,8 @@
 
 #include <initializer_list>
 
+class OperationContext;
+
 // Writes lines to a file in an encoding: the byte order mark when asked for and the
 // encoding has one, then every line followed by CR LF, the last one included.
 //
@@ -15,9 +17,14 @@
 // or its complete new content. With a backup name, the target's old content is kept under
 // that name just before the new content replaces it (SafeFile::keepBackup); backupFailed
 // then tells whether a failed write failed because the backup could not be made.
+//
+// With a context, the write reports its progress over the lines and asks for Stop as it
+// goes; a Stop ends it before the target is replaced, so the file stays as it was, and false
+// is returned (the context tells a Stop from a failure).
 bool WriteLinesEncoded(const QString &path, std::initializer_list<const LineStore *> parts,
                        TextEncoding encoding, bool withMark, const CodePage &ansi, QString *error = nullptr,
-                       const QString &backupName = QString(), bool *backupFailed = nullptr);
+                       const QString &backupName = QString(), bool *backupFailed = nullptr,
+                       OperationContext *context = nullptr);
 
 inline bool WriteLinesEncoded(const QString &path, const LineStore &lines, TextEncoding encoding,
                               bool withMark, const CodePage &ansi, QString *error = nullptr)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -168,53 +169,160 @@ bool forChunks(std::size_t count, int workers, Passes &passes, int pass, bool st
     return finished && !(stoppable && passes.stopRequested());
 }
 
-// Sorts the records: parts on the workers, then merged.
+// The work of pass 2, counted in steps of about one comparison or one record moved, so the
+// gauge moves evenly through it: the ranking reads every key once, each run's sort takes
+// m log m steps, and each merge round moves every record once. Workers add what they did;
+// the reporting thread turns it into records of the pass.
+class SortWork
+{
+public:
+    explicit SortWork(std::size_t records) : records_(records) {}
+
+    void plan(std::uint64_t steps) { total_ += steps; }
+    void did(std::uint64_t steps) { done_.fetch_add(steps, std::memory_order_relaxed); }
+    // Ends a share of the work planned as `upTo` steps from the start, whatever it really
+    // took (a ranking given up half-way).
+    void reach(std::uint64_t upTo)
+    {
+        std::uint64_t now = done_.load();
+        while (now < upTo && !done_.compare_exchange_weak(now, upTo)) {
+        }
+    }
+    std::uint64_t doneSteps() const { return done_.load(std::memory_order_relaxed); }
+    // How far pass 2 got, in records.
+    std::size_t records() const
+    {
+        if (total_ == 0)
+            return 0;
+        const std::uint64_t done = std::min(doneSteps(), total_);
+        return std::size_t(double(done) / double(total_) * double(records_));
+    }
+
+private:
+    std::size_t records_;
+    std::uint64_t total_ = 0;
+    std::atomic<std::uint64_t> done_{0};
+};
+
+std::uint64_t sortSteps(std::size_t m)
+{
+    return m < 2 ? m : std::uint64_t(m) * std::uint64_t(std::bit_width(m - 1));
+}
+
+// How the records are sorted on the workers: in runs, each sorted whole, then merged in
+// rounds of neighbouring pairs until one run is left. Enough runs that the gauge moves while
+// they are sorted, few enough that the merge rounds stay cheap.
+struct RunPlan
+{
+    std::vector<std::size_t> bounds; // run r is [bounds[r], bounds[r + 1])
+    int rounds = 0;
+
+    RunPlan(std::size_t n, int workers)
+    {
+        constexpr std::size_t kRunLength = 256 * 1024;
+        constexpr std::size_t kMostRuns = 64;
+        const std::size_t runs = std::clamp<std::size_t>(n / kRunLength, std::size_t(std::max(workers, 1)), kMostRuns);
+        for (std::size_t r = 0; r <= runs; ++r)
+            bounds.push_back(n * r / runs);
+        for (std::size_t left = runs; left > 1; left = (left + 1) / 2)
+            ++rounds;
+    }
+    std::uint64_t steps() const
+    {
+        std::uint64_t steps = 0;
+        for (std::size_t r = 0; r + 1 < bounds.size(); ++r)
+            steps += sortSteps(bounds[r + 1] - bounds[r]);
+        return steps + std::uint64_t(bounds.back()) * std::uint64_t(rounds);
+    }
+};
+
+// How many of the first k records of the merge of a and b come from a. No two records are
+// equal (their places tell them apart), so the answer is unique.
 template <typename Less>
-void sortRecords(HugeArray<Record> &records, const Less &less, int workers, Passes &passes)
+std::size_t fromFirst(const Record *a, std::size_t na, const Record *b, std::size_t nb, std::size_t k,
+                      const Less &less)
+{
+    std::size_t lo = k > nb ? k - nb : 0;
+    std::size_t hi = std::min(k, na);
+    while (lo < hi) {
+        const std::size_t i = lo + (hi - lo) / 2;
+        if (less(a[i], b[k - i - 1]))
+            lo = i + 1;
+        else
+            hi = i;
+    }
+    return lo;
+}
+
+// Sorts the records. Small lists are sorted here at once; larger ones in runs on the workers,
+// then merged, every merge cut into pieces that the workers share. Progress is reported as
+// the runs and the pieces are done.
+template <typename Less>
+void sortRecords(HugeArray<Record> &records, const Less &less, int workers, Passes &passes, SortWork &work,
+                 const RunPlan &plan)
 {
     const std::size_t n = records.size();
     std::atomic<bool> abort{false};
-    if (workers < 2 || n < kParallelFrom) {
-        if (workers == 0) {
-            std::sort(records.begin(), records.end(), less);
-        } else {
-            runOnWorkers(1, passes, 1, false, abort,
-                         [&](int) { std::sort(records.begin(), records.end(), less); },
-                         [] { return std::size_t(0); });
-        }
+    if (workers == 0 || n < kParallelFrom) {
+        std::sort(records.begin(), records.end(), less);
+        work.did(plan.steps());
         return;
     }
-    std::vector<std::size_t> bounds;
-    for (int w = 0; w <= workers; ++w)
-        bounds.push_back(n * std::size_t(w) / std::size_t(workers));
-    runOnWorkers(workers, passes, 1, false, abort,
-                 [&](int w) { std::sort(records.begin() + bounds[w], records.begin() + bounds[w + 1], less); },
-                 [] { return std::size_t(0); });
-    passes.report(1, n / 2);
-    // Merge neighbouring runs until one is left, the merges of a round side by side.
+    const auto recordsDone = [&work] { return work.records(); };
+    std::vector<std::size_t> bounds = plan.bounds;
+    std::atomic<std::size_t> nextRun{0};
+    runOnWorkers(
+        workers, passes, 1, false, abort,
+        [&](int) {
+            for (std::size_t r = nextRun++; r + 1 < bounds.size(); r = nextRun++) {
+                std::sort(records.begin() + bounds[r], records.begin() + bounds[r + 1], less);
+                work.did(sortSteps(bounds[r + 1] - bounds[r]));
+            }
+        },
+        recordsDone);
+    // Merge neighbouring runs until one is left; each merge is cut where its output reaches
+    // the next multiple of kPiece, and the pieces of a round are shared out.
+    constexpr std::size_t kPiece = 64 * 1024;
+    struct Piece
+    {
+        std::size_t a, b, c;     // the two runs [a, b) and [b, c)
+        std::size_t from, to; // the piece's part of the output, from a
+    };
     HugeArray<Record> buffer;
     buffer.resize(n);
     while (bounds.size() > 2) {
+        std::vector<Piece> pieces;
         std::vector<std::size_t> merged;
-        const int merges = int(bounds.size() - 1) / 2;
-        runOnWorkers(
-            std::max(merges, 1), passes, 1, false, abort,
-            [&](int m) {
-                const std::size_t a = bounds[std::size_t(2 * m)];
-                const std::size_t b = bounds[std::size_t(2 * m + 1)];
-                const std::size_t c = bounds[std::size_t(2 * m + 2)];
-                std::merge(records.begin() + a, records.begin() + b, records.begin() + b,
-                           records.begin() + c, buffer.begin() + a, less);
-            },
-            [] { return std::size_t(0); });
-        for (std::size_t i = 0; i < bounds.size(); i += 2)
-            merged.push_back(bounds[i]);
-        if (merged.back() != n) {
-            // An odd run at the end is carried over as it is.
-            const std::size_t from = bounds[bounds.size() - 2];
-            std::copy(records.begin() + from, records.end(), buffer.begin() + from);
-            merged.push_back(n);
+        for (std::size_t i = 0; i + 2 < bounds.size(); i += 2) {
+            const std::size_t a = bounds[i], b = bounds[i + 1], c = bounds[i + 2];
+            for (std::size_t from = 0; from < c - a; from += kPiece)
+                pieces.push_back({a, b, c, from, std::min(c - a, from + kPiece)});
+            merged.push_back(a);
         }
+        if (bounds.size() % 2 == 0) {
+            // An odd run at the end is carried over as it is, as one more piece.
+            const std::size_t a = bounds[bounds.size() - 2];
+            pieces.push_back({a, n, n, 0, n - a});
+            merged.push_back(a);
+        }
+        merged.push_back(n);
+        std::atomic<std::size_t> nextPiece{0};
+        runOnWorkers(
+            std::max(1, std::min(workers, int(pieces.size()))), passes, 1, false, abort,
+            [&](int) {
+                for (std::size_t p = nextPiece++; p < pieces.size(); p = nextPiece++) {
+                    const Piece &piece = pieces[p];
+                    const Record *first = records.data() + piece.a;
+                    const Record *second = records.data() + piece.b;
+                    const std::size_t na = piece.b - piece.a, nb = piece.c - piece.b;
+                    const std::size_t i0 = fromFirst(first, na, second, nb, piece.from, less);
+                    const std::size_t i1 = fromFirst(first, na, second, nb, piece.to, less);
+                    std::merge(first + i0, first + i1, second + (piece.from - i0), second + (piece.to - i1),
+                               buffer.data() + piece.a + piece.from, less);
+                    work.did(piece.to - piece.from);
+                }
+            },
+            recordsDone);
         std::swap(records, buffer);
         bounds.swap(merged);
     }
@@ -238,7 +346,7 @@ struct RankLess
 // or nothing when the column holds too many distinct texts for this to pay; those sort by
 // their prefixes.
 bool rankKeys(const std::string_view *keys, std::size_t stride, std::size_t n, const TextOrder &order,
-              std::vector<std::uint32_t> &ranks)
+              std::vector<std::uint32_t> &ranks, SortWork &work)
 {
     const std::size_t limit = std::max<std::size_t>(1024, n / 16);
     std::size_t capacity = 1024;
@@ -248,7 +356,10 @@ bool rankKeys(const std::string_view *keys, std::size_t stride, std::size_t n, c
     ranks.resize(n);
     const std::hash<std::string_view> hasher;
     auto place = [&](std::uint64_t hash) { return std::size_t(hash) & (capacity - 1); };
+    constexpr std::size_t kCountEvery = 65536;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i % kCountEvery == kCountEvery - 1)
+            work.did(kCountEvery);
         const std::string_view key = keys[i * stride];
         const std::uint64_t hash = hasher(key);
         std::size_t at = place(hash);
@@ -374,20 +485,27 @@ SortOutcome sortAndPlace(LineStore &lines, HugeArray<Record> &records, HugeArray
 {
     passes.report(1, 0);
     const std::size_t n = records.size();
+    const bool tryRanks = byRank && keyCount >= 1 && keyCount <= 2 && n >= 2;
+    SortWork work(n);
+    const std::uint64_t rankSteps = tryRanks ? std::uint64_t(n) * keyCount : 0;
+    const RunPlan plan(n, workers);
+    work.plan(rankSteps);
+    work.plan(plan.steps());
     bool ranked = false;
-    if (byRank && keyCount >= 1 && keyCount <= 2 && n >= 2) {
+    if (tryRanks) {
         std::vector<std::vector<std::uint32_t>> ranks(keyCount);
         std::atomic<bool> abort{false};
         std::vector<char> ok(keyCount, 0);
         auto rankOne = [&](int k) {
-            ok[std::size_t(k)] = rankKeys(keys.data() + k, keyCount, n, order, ranks[std::size_t(k)]);
+            ok[std::size_t(k)] = rankKeys(keys.data() + k, keyCount, n, order, ranks[std::size_t(k)], work);
         };
         if (workers == 0) {
             for (std::size_t k = 0; k < keyCount; ++k)
                 rankOne(int(k));
         } else {
-            runOnWorkers(int(keyCount), passes, 1, false, abort, rankOne, [] { return std::size_t(0); });
+            runOnWorkers(int(keyCount), passes, 1, false, abort, rankOne, [&work] { return work.records(); });
         }
+        work.reach(rankSteps);
         ranked = std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
         if (ranked) {
             for (std::size_t i = 0; i < n; ++i) {
@@ -401,16 +519,17 @@ SortOutcome sortAndPlace(LineStore &lines, HugeArray<Record> &records, HugeArray
         // The texts are no longer needed: their ranks stand in the records.
         keys.releaseMemory();
         if (direction == SortDirection::Ascending)
-            sortRecords(records, RankLess<SortDirection::Ascending>{}, workers, passes);
+            sortRecords(records, RankLess<SortDirection::Ascending>{}, workers, passes, work, plan);
         else
-            sortRecords(records, RankLess<SortDirection::Descending>{}, workers, passes);
+            sortRecords(records, RankLess<SortDirection::Descending>{}, workers, passes, work, plan);
     } else if (direction == SortDirection::Ascending) {
         sortRecords(records, RecordLess<SortDirection::Ascending>{&order, keys.data(), keyCount}, workers,
-                    passes);
+                    passes, work, plan);
     } else {
         sortRecords(records, RecordLess<SortDirection::Descending>{&order, keys.data(), keyCount}, workers,
-                    passes);
+                    passes, work, plan);
     }
+    passes.report(1, n);
     keys.releaseMemory();
 
     LineStore sorted;

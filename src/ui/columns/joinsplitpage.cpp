@@ -95,10 +95,12 @@ void JoinSplitPage::buildSplitAtText()
     RBAfterText = named(new QRadioButton(QStringLiteral("Split after Text"), group), "RBAfterText");
     RBBeforeText = named(new QRadioButton(QStringLiteral("Split before Text"), group), "RBBeforeText");
     RBAfterText->setChecked(true);
-    addRow(group, {RBAfterText, RBBeforeText});
     cbSplitFromEnd = named(new QCheckBox(QStringLiteral("Split from End"), group), "cbSplitFromEnd");
     BtnSplitText = named(new QPushButton(kSplitColumn, group), "BtnSplitText");
-    addRow(group, {cbSplitFromEnd, BtnSplitText});
+    // One under the other: the pages are as tall as their tallest group, and the five groups
+    // of this page must fit the width of a 1280 pixels screen.
+    for (QWidget *w : std::initializer_list<QWidget *>{RBAfterText, RBBeforeText, cbSplitFromEnd, BtnSplitText})
+        groupLayout(group)->addWidget(w);
     connect(BtnSplitText, &QPushButton::clicked, this, &JoinSplitPage::BtnSplitTextClick);
 }
 
@@ -120,15 +122,9 @@ void JoinSplitPage::buildSplitAtNumber()
         named(new QCheckBox(QStringLiteral("Include Signs (+ -)"), group), "cbIncludeSigns");
     cbSplitAddress = named(new QCheckBox(QStringLiteral("Split Addresses"), group), "cbSplitAddress");
     BtnSplitNumeric = named(new QPushButton(kSplitColumn, group), "BtnSplitNumeric");
-    // The choices beside the direction, the button under them.
-    auto *choices = new QVBoxLayout;
-    choices->addWidget(cbIncludeSigns);
-    choices->addWidget(cbSplitAddress);
-    choices->addWidget(BtnSplitNumeric);
-    auto *row = new QHBoxLayout;
-    row->addWidget(rgSplitNumeric);
-    row->addLayout(choices);
-    groupLayout(group)->addLayout(row);
+    // The direction, the choices and the button one under the other (see buildSplitAtText).
+    for (QWidget *w : std::initializer_list<QWidget *>{rgSplitNumeric, cbIncludeSigns, cbSplitAddress, BtnSplitNumeric})
+        groupLayout(group)->addWidget(w);
     connect(cbIncludeSigns, &QCheckBox::toggled, this, &JoinSplitPage::cbIncludeSignsClick);
     connect(cbSplitAddress, &QCheckBox::toggled, this, &JoinSplitPage::cbSplitAddressClick);
     connect(BtnSplitNumeric, &QPushButton::clicked, this, &JoinSplitPage::BtnSplitNumericClick);

@@ -4,6 +4,7 @@
 #include "encodeform.h"
 
 #include "shell/mainform.h"
+#include "shell/statusgauge.h"
 #include "shell/recentfiles.h"
 #include "shell/toolpages.h"
 #include "shell/uiprompter.h"
@@ -229,11 +230,16 @@ LoadStatus FileOperations::LoadCSV(const QString &fileName, bool detect)
     clock.start();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::shared_ptr<const CodePage> ansi = ansiCodePage();
+    // A large file takes seconds to read: the status bar names it and the gauge follows the
+    // read, while the window goes on painting.
+    form_.SetStatusbar(1, QStringLiteral(" loading ") + QFileInfo(fileName).fileName() + QStringLiteral(" ..."));
+    StatusGauge gauge(form_.ProgressBar1, prompter());
     // The file is read aside: the document is replaced only by a file that loaded, so a
     // failed load (unreadable file, start row beyond its end) leaves the previous document,
     // its name and its grid exactly as they were.
     LoadedText text;
-    const LoadOutcome outcome = readCsvFile(fileName, startRow(), *ansi, text);
+    const LoadOutcome outcome = readCsvFile(fileName, startRow(), *ansi, text, &gauge);
+    form_.SetStatusbar(2);
     QApplication::restoreOverrideCursor();
 
     Document &doc = document();

@@ -14,6 +14,7 @@
 
 class Document;
 class LineStore;
+class OperationContext;
 class QAction;
 class QActionGroup;
 class QCheckBox;
@@ -95,8 +96,9 @@ public:
     // none); it is made only when the file is written. True when the file was written.
     bool SaveCSV(const QString &fileName, const QString &backup);
     // The document writer: lines (with the lines above the start row in front) in the write
-    // encoding. Other parts write their own lists through it too.
-    bool WriteCSV2Disk(const QString &fileName, const LineStore &lines);
+    // encoding. Other parts write their own lists through it too. With a context the write
+    // shows its progress and may be stopped (false then, the file as it was).
+    bool WriteCSV2Disk(const QString &fileName, const LineStore &lines, OperationContext *context = nullptr);
     // The backup name for a save of fileName when backups are on (empty when they are off);
     // nullopt (after telling the user) when there is no file to back up, so the save must
     // not happen. Nothing is moved: the write that replaces the file makes the backup, just

@@ -21,6 +21,16 @@
 
 namespace {
 const QString kNoBackup = QStringLiteral("Unable to create backup file");
+
+// What the status bar says while a save runs: the file being written.
+OperationRequest saveRequest(const QString &fileName)
+{
+    return OperationRequest(QStringLiteral(" saving ") + QFileInfo(fileName).fileName() + QStringLiteral(" ..."),
+                            QStringLiteral("Stopped by User"))
+        .withSnapshot(Snapshot::None)
+        .withMarksChanged(MarksChanged::No)
+        .withErrorList(ErrorListUse::None);
+}
 } // namespace
 
 void FileOperations::BtnSaveFileClick()
@@ -101,20 +111,15 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
         backupFor_.clear();
         plannedBackup_.clear();
     });
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    form_.SetdbMode(dbmBusy);
 
     if (chosenSeparator != doc.separator() || rebuildRequest_) {
         bool declined = false;
         const bool written = rebuildAndWrite(fileName, chosenSeparator, declined);
         if (declined) {
-            // Nothing was written and the lines are as they were: the file is as it was,
-            // the separator choice goes back to the lines' own, and the document keeps its
-            // unsaved changes (a reload from the file would throw them away).
+            // Nothing was written: the file is as it was, the separator choice goes back to
+            // the lines' own, and the document keeps its unsaved changes (a reload from the
+            // file would throw them away).
             form_.SetSeparator(doc.separator());
-            form_.SetStatusbar(2);
-            form_.SetdbMode(dbmBrowse);
-            QApplication::restoreOverrideCursor();
             return false;
         }
         if (!written)
@@ -127,7 +132,16 @@ bool FileOperations::SaveCSV(const QString &fileName, const QString &backup)
         return written;
     }
 
-    const bool written = WriteCSV2Disk(fileName, doc.lines());
+    // A large document takes seconds to write: the save runs as a long operation, with the
+    // file's name in the status bar, the gauge, and Stop, which leaves the file as it was.
+    bool written = false;
+    bool stopped = false;
+    form_.runOperation(saveRequest(fileName), [&](WindowOperation &op) {
+        written = WriteCSV2Disk(fileName, doc.lines(), &op);
+        stopped = !written && op.stopRequested();
+    });
+    if (stopped)
+        return false;
     finishSave(fileName, written, wasChanged, clock.elapsed());
     if (!written)
         prompter().error(backupFailed_ ? kNoBackup : QStringLiteral("Unable to save file "));
@@ -143,10 +157,12 @@ bool FileOperations::rebuildAndWrite(const QString &fileName, const QString &cho
     const WriteOptions options = writeOptionsFrom(form_.settings());
     bool written = false;
     bool replaced = false;
+    bool stoppedWriting = false;
+    // No stop message: a Stop while the lines are rebuilt is the same "nothing saved" as a No.
+    OperationRequest request = saveRequest(fileName);
+    request.stopMessage.clear();
     form_.runOperation(
-        OperationRequest(QStringLiteral(" saving file ..."))
-            .withSnapshot(Snapshot::None)
-            .withMarksChanged(MarksChanged::No),
+        request.withErrorList(ErrorListUse::Report),
         [&](WindowOperation &op) {
             // The rebuilt lines go into a list of their own: until the user agrees, the
             // document keeps its lines.
@@ -164,10 +180,17 @@ bool FileOperations::rebuildAndWrite(const QString &fileName, const QString &cho
             // The window's shared splitter reads the lines with their own separator.
             form_.csv().setSeparator(chosenSeparator);
             replaced = true;
-            written = WriteCSV2Disk(fileName, doc.lines());
+            written = WriteCSV2Disk(fileName, doc.lines(), &op);
+            if (!written && op.stopRequested()) {
+                // The lines hold the new separator now, and the file does not: the changes
+                // are unsaved, and older states would split the lines at the wrong places.
+                stoppedWriting = true;
+                doc.setChanged(true);
+                doc.clearUndo();
+            }
         });
     // Stop, No, or a failure before the lines were taken: nothing was written.
-    declined = !replaced;
+    declined = !replaced || stoppedWriting;
     return written;
 }
 
@@ -187,11 +210,10 @@ void FileOperations::finishSave(const QString &fileName, bool written, bool chan
     // Undo reaches back past a save; every earlier state now differs from the file.
     doc.undoAfterSave(written);
     form_.UpdateActions();
-    QApplication::restoreOverrideCursor();
     form_.showElapsed(QStringLiteral("saved in: "), elapsedMs);
 }
 
-bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lines)
+bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lines, OperationContext *context)
 {
     Document &doc = document();
     const TextEncoding encoding = writeEncoding();
@@ -203,7 +225,8 @@ bool FileOperations::WriteCSV2Disk(const QString &fileName, const LineStore &lin
     backupFor_.clear();
     plannedBackup_.clear();
     const bool written =
-        WriteLinesEncoded(fileName, {front, &lines}, encoding, true, *ansiCodePage(), nullptr, backup, &backupFailed_);
+        WriteLinesEncoded(fileName, {front, &lines}, encoding, true, *ansiCodePage(), nullptr, backup,
+                          &backupFailed_, context);
     if (written)
         doc.setEncoding(encoding);
     if (&lines == &doc.lines())

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,8 +39,8 @@ void SplitCurrentFile::buildGroup()
     group->setTitle(QStringLiteral(" Split current File "));
     QBoxLayout *layout = groupLayout(group);
 
-    // The controls on the left, the list of files written beside them.
-    auto *row = new QHBoxLayout;
+    // The controls, the list of files written under them: beside them the "Save" page would
+    // not fit the width of a 1280 pixels screen once the separator group joins it.
     auto *controls = new QFormLayout;
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setVerticalSpacing(2);
@@ -69,17 +68,16 @@ void SplitCurrentFile::buildGroup()
     BtnSplitBestand->setObjectName(QStringLiteral("BtnSplitBestand"));
     BtnSplitBestand->setToolTip(QStringLiteral("Split the current file into smaller files"));
     controls->addRow(QString(), BtnSplitBestand);
-    row->addLayout(controls);
+    layout->addLayout(controls);
 
     lbSplitFiles = new QListWidget(group);
     lbSplitFiles->setObjectName(QStringLiteral("lbSplitFiles"));
     lbSplitFiles->setToolTip(QStringLiteral("double click to open a file"));
-    lbSplitFiles->setMinimumWidth(260);
+    lbSplitFiles->setMinimumHeight(60);
     // Long entries scroll sideways instead of wrapping.
     lbSplitFiles->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lbSplitFiles->setWordWrap(false);
-    row->addWidget(lbSplitFiles, 1);
-    layout->addLayout(row);
+    layout->addWidget(lbSplitFiles, 1);
 
     connect(BtnSplitBestand, &QPushButton::clicked, this, &SplitCurrentFile::BtnSplitBestandClick);
     connect(lbSplitFiles, &QListWidget::itemDoubleClicked, this, [this] { lbSplitFilesDblClick(); });

@@ -361,7 +361,8 @@ void TListViewFindForm::btnSearchClick()
         // Stepping on: the next run starts after this row.
         search_->setText(QStringLiteral("Find next"));
         continue_ = true;
-        grid.selectRow(int(*run.found));
+        // The found cell is shown, also when its column lies beyond the grid's right edge.
+        grid.selectCell(int(*run.found), lastColumn_);
         view->setFocus();
     } else {
         status_->setText(columnRunStatus(run, mode));

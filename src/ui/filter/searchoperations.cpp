@@ -76,12 +76,15 @@ SearchOperations::SearchOperations(TMainForm &form) : form_(form)
                             static_cast<QWidget *>(columnSearch_)})
         form_.enableRules().add(button, EnableRule::Browse);
 
-    // F3 in the main window runs the column search again once its window was opened.
+    // F3 in the main window runs the column search again once its window was opened; before
+    // that, it opens the window, where the user says what to find.
     auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), &form_);
     f3->setObjectName(QStringLiteral("ColumnSearchAgain"));
     connect(f3, &QShortcut::activated, this, [this] {
         if (findForm_->opened())
             findForm_->btnSearchClick();
+        else if (form_.ActColSearch->isEnabled())
+            form_.ActColSearch->trigger();
     });
 
     // Another document: the global search starts at its top.

@@ -29,9 +29,11 @@
 namespace {
 
 // Passes a sort's progress on to the window's operation and shows, in the status bar, the
-// text of the pass it is in (the engine reports its three passes as 0..3n). While the
-// workers sort, progress comes every few milliseconds rather than per record, so the
-// window's events are handled here at the usual pace.
+// text of the pass it is in (the engine reports its three passes as 0..3n). With pass texts
+// the gauge runs from 0 to 100 in every pass, as the text says which pass it is; without,
+// it runs once over all three. While the workers sort, progress comes every few
+// milliseconds rather than per record, so the window's events are handled here at the
+// usual pace.
 class PassHints : public OperationContext
 {
 public:
@@ -42,14 +44,21 @@ public:
 
     void progress(qint64 done, qint64 total) override
     {
-        if (total > 0) {
-            const int pass = int(std::min<qint64>(done * 3 / total, 2));
+        if (total > 0 && !texts_.isEmpty()) {
+            int pass = int(std::min<qint64>(done * 3 / total, 2));
+            // Where one pass ends the next begins: the gauge shows the end of the pass it
+            // showed, full, and the next pass with its first step.
+            if (pass > 0 && done * 3 == pass * total && shown_ == pass - 1)
+                --pass;
             if (pass != shown_) {
                 shown_ = pass;
                 hint_->setText(texts_.value(pass));
             }
+            const qint64 passLength = std::max<qint64>(total / 3, 1);
+            operation_.progress(std::min(done - pass * passLength, passLength), passLength);
+        } else {
+            operation_.progress(done, total);
         }
-        operation_.progress(done, total);
         pump_.tick([] { QCoreApplication::processEvents(); });
     }
     bool stopRequested() override { return operation_.stopRequested(); }
@@ -181,7 +190,7 @@ void SortOperations::SortKolom(int column, bool ascending)
         [&](WindowOperation &operation) {
             PassHints hints(operation, form_.sbHint,
                             {QStringLiteral("sorting ... pass 1 # 3"), QStringLiteral("sorting ... pass 2 # 3"),
-                             QStringLiteral("sorting ... pass 2 # 3")});
+                             QStringLiteral("sorting ... pass 3 # 3")});
             Document &document = form_.document();
             sortByColumn(document.lines(), header, column, document.separatorUtf8(), order,
                          ascending ? SortDirection::Ascending : SortDirection::Descending, hints);

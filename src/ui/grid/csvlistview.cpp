@@ -672,8 +672,17 @@ void TCSVListView::paintEvent(QPaintEvent *event)
 
 // ---- mouse ----
 
+bool TCSVListView::takesInput() const
+{
+    return !model_ || model_->browsing();
+}
+
 void TCSVListView::mousePressEvent(QMouseEvent *event)
 {
+    if (!takesInput()) {
+        event->ignore();
+        return;
+    }
     const QPoint pos = event->position().toPoint();
     dragStart_ = pos;
     if (event->button() == Qt::LeftButton) {
@@ -711,6 +720,11 @@ void TCSVListView::mouseMoveEvent(QMouseEvent *event)
 
 void TCSVListView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (!takesInput()) {
+        leftPressed_ = false;
+        event->ignore();
+        return;
+    }
     const QPoint pos = event->position().toPoint();
     QAbstractItemView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton) {
@@ -722,6 +736,10 @@ void TCSVListView::mouseReleaseEvent(QMouseEvent *event)
 
 void TCSVListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (!takesInput()) {
+        event->ignore();
+        return;
+    }
     QAbstractItemView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit rowDoubleClicked(rowAt(event->position().toPoint().y()));
@@ -832,6 +850,11 @@ std::optional<GridKey> TCSVListView::keyCommand(const QKeyEvent *event)
 
 void TCSVListView::keyPressEvent(QKeyEvent *event)
 {
+    // Escape goes on to the window, where it stops the operation.
+    if (!takesInput()) {
+        event->ignore();
+        return;
+    }
     // The table's keys act on release; their press must not also select, copy or activate.
     if (keyCommand(event)) {
         event->accept();

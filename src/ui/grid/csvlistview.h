@@ -186,6 +186,9 @@ private:
     void hideScrollHint();
     void onHeaderContextMenu(const QPoint &pos);
     int firstVisibleColumn() const;
+    // While the window is not browsing (an operation or a load runs), the rows are blank and
+    // the lines may move under them: clicks and keys then select nothing.
+    bool takesInput() const;
     // The grid key a key event stands for, if any.
     static std::optional<GridKey> keyCommand(const QKeyEvent *event);
     // Width of a cell text in the grid font.

@@ -649,11 +649,15 @@ void GridController::Jump2Column(int n)
     const int clamped = std::clamp(n, 1, columns);
     if (clamped != n)
         columnNumber_->setText(QString::number(clamped));
+    view_->horizontalScrollBar()->setValue(columnLeft(clamped - 1));
+}
+
+int GridController::columnLeft(int position) const
+{
     int left = 0;
-    for (int p = 0; p < clamped - 1; ++p)
+    for (int p = 0; p < position; ++p)
         left += view_->columnWidth(p);
-    QScrollBar *bar = view_->horizontalScrollBar();
-    bar->setValue(left);
+    return left;
 }
 
 void GridController::BtnJump2ColClick()
@@ -693,7 +697,12 @@ void GridController::BtnJump2RowClick()
             lineNumber_->setText(QString::number(clamped));
         n = clamped;
         deselectRows();
+        // The row is selected and shown, but the keyboard stays in the box: a click into it
+        // is where the user starts typing the number, and after Enter the next one.
+        const bool typing = lineNumber_->hasFocus();
         view_->selectSingleRow(n - 1);
+        if (typing)
+            lineNumber_->setFocus(Qt::OtherFocusReason);
     }
     host_.refreshCounter();
 }
@@ -722,6 +731,23 @@ void GridController::selectRow(int row)
     deselectRows();
     view_->selectSingleRow(row);
     host_.refreshCounter();
+}
+
+void GridController::selectCell(int row, int field)
+{
+    selectRow(row);
+    const int position = view_->columnPosition(field);
+    if (position < 0 || view_->columnWidth(position) == 0)
+        return;
+    // The view scrolls the least that shows the column.
+    const int left = columnLeft(position);
+    const int right = left + view_->columnWidth(position);
+    QScrollBar *bar = view_->horizontalScrollBar();
+    const int shown = view_->viewport()->width();
+    if (left < bar->value() || right - left > shown)
+        bar->setValue(left);
+    else if (right > bar->value() + shown)
+        bar->setValue(right - shown);
 }
 
 void GridController::requestEditRecord()

@@ -129,6 +129,9 @@ public:
     // Row (from 0) becomes the one selected row, scrolled into view; the counter follows.
     // A row the grid does not have changes nothing.
     void selectRow(int row);
+    // selectRow, and the cell of field (a column's tag) is scrolled into view across as well:
+    // a found cell is shown, however far right its column lies.
+    void selectCell(int row, int field);
     void armSkipNextEdit() { skipNextEdit_ = true; }
     bool skipNextEditArmed() const { return skipNextEdit_; }
     // A request to edit the current record: swallowed once after a row jump.
@@ -177,6 +180,8 @@ private:
     CaptionOptions captionOptions() const;
     QStringList currentCaptions() const;
     void deselectRows();
+    // Where the column at position starts in the grid's whole width (hidden columns are 0 wide).
+    int columnLeft(int position) const;
     // The grid background in "BGColor" (the palette's base colour where that names none).
     void applyBackground();
     // Undo or Redo: the document's step, then the grid built again for the lines it left.

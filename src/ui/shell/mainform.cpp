@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "aboutbox.h"
+#include "keyreleaseguard.h"
 #include "columns/columnstructure.h"
 #include "columns/fillcolumnspage.h"
 #include "columns/formatspage.h"
@@ -180,6 +181,8 @@ TMainForm::TMainForm(const MainFormStartup &startup, QWidget *parent)
 
     connect(&document_, &Document::identityChanged, this, [this] { updateDocumentIdentity(); });
     qApp->installEventFilter(this);
+    // Installed after the window's own filter, so it sees every key first.
+    new KeyReleaseGuard(this);
     // Enable states follow the program's state whenever it has nothing else to do.
     if (auto *dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::UpdateActions);

@@ -1,6 +1,7 @@
 // The main window's settings: where they live, reading them at start-up and writing them
 // back at exit.
 #include "mainform.h"
+#include "firstsize.h"
 #include "mainformgridhost.h"
 #include "toolpages.h"
 #include "uiprompter.h"
@@ -18,6 +19,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QUrl>
@@ -70,6 +72,12 @@ void TMainForm::LoadProperties()
     }
     // Lay the window out at its size first, so the splitters divide real widths.
     layout()->activate();
+    // The tool pages show their tallest page whole where the screen leaves the room; the
+    // first start (no size in the settings yet) sizes the window to show every page.
+    const bool firstStart = settings_.windowState() == AppSettings::WindowState::Normal &&
+                            !TIniFile(ini).ReadSection(QStringLiteral("Window")).contains(QStringLiteral("Height"));
+    fitToScreen(*this, screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800),
+                firstStart ? FirstStart::Yes : FirstStart::No);
     splitter001->setSizes({sidePanel, std::max(1, splitter001->width() - sidePanel)});
     // The navigation page gets its real height only when it is first shown (eventFilter).
     pendingJumpHeight_ = settings_.intValue(Key::splitter002);

@@ -45,9 +45,9 @@ void TMainForm::FormCreate()
     RowColCount->clear();
     FillNavigation(TreeView1);
     starting_ = false;
-    // The command-line file (or the last used one) opens once the window is set up, so
-    // the caption names it.
-    fileOperations_->openAtStart();
+    // The command-line file (or the last used one) is opened by the program once the window
+    // is on the screen (FileOperations::openAtStart), so a large file loads under the eyes
+    // of the user, with its gauge, instead of keeping the window away until it is read.
 }
 
 // ---- Tool pages ----
