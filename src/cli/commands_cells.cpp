@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kStartRow = QStringLiteral("--start-row");
+const QString kCellStartRow = QStringLiteral("--start-row");
 
 // A required option's value.
 QString required(const CliArgs &args, const QString &option)
@@ -25,7 +25,7 @@ int setCellCommand(const QStringList &argv, CliContext &context)
 {
     const CliArgs args(argv,
                        QStringList{QStringLiteral("--row"), QStringLiteral("--col"), QStringLiteral("--value"),
-                                   QStringLiteral("--sep"), kStartRow} +
+                                   QStringLiteral("--sep"), kCellStartRow} +
                            CliArgs::writerValueOptions(),
                        CliArgs::writerFlagOptions());
     args.expectPositional(2);
@@ -36,7 +36,7 @@ int setCellCommand(const QStringList &argv, CliContext &context)
     const int column = args.intValue(QStringLiteral("--col"), 1, 1, INT_MAX);
     const WriteOptions options = args.writeOptions();
     const auto asked = args.separator(QStringLiteral("--sep"));
-    const int startRow = args.intValue(kStartRow, 1, 1, 1000000000);
+    const int startRow = args.intValue(kCellStartRow, 1, 1, 1000000000);
 
     LoadedText text = context.load(args.positional().at(0), startRow);
     const std::string separator = splitSeparator(asked, text).toStdString();

@@ -11,11 +11,11 @@
 namespace {
 
 const QString kSep = QStringLiteral("--sep");
-const QString kStartRow = QStringLiteral("--start-row");
+const QString kFixedStartRow = QStringLiteral("--start-row");
 
-int startRowOf(const CliArgs &args)
+int fixedStartRowOf(const CliArgs &args)
 {
-    return args.intValue(kStartRow, 1, 1, 1000000000);
+    return args.intValue(kFixedStartRow, 1, 1, 1000000000);
 }
 
 // Writes OUT as the document writer does (IN's encoding and mark, the set-aside lines in
@@ -55,7 +55,7 @@ std::vector<qint64> widthList(const QString &text)
 
 int fixedCommand(const QStringList &argv, CliContext &context)
 {
-    const CliArgs args(argv, {QStringLiteral("--widths"), kSep, kStartRow}, {QStringLiteral("--measure")});
+    const CliArgs args(argv, {QStringLiteral("--widths"), kSep, kFixedStartRow}, {QStringLiteral("--measure")});
     args.expectPositional(2);
     const bool measure = args.flag(QStringLiteral("--measure"));
     const std::optional<QString> widthText = args.value(QStringLiteral("--widths"));
@@ -63,7 +63,7 @@ int fixedCommand(const QStringList &argv, CliContext &context)
         throw UsageError{QStringLiteral("give either --measure or --widths LIST")};
     std::vector<qint64> widths = widthText ? widthList(*widthText) : std::vector<qint64>{};
     const auto asked = args.separator(kSep);
-    const LoadedText text = context.load(args.positional().at(0), startRowOf(args));
+    const LoadedText text = context.load(args.positional().at(0), fixedStartRowOf(args));
     const std::string separator = splitSeparator(asked, text).toStdString();
     const int columns = columnCountOf(text.lines, separator);
 
@@ -91,7 +91,7 @@ int saveSelectionCommand(const QStringList &argv, CliContext &context)
 {
     const CliArgs args(argv,
                        QStringList{QStringLiteral("--cols"), QStringLiteral("--rows"), QStringLiteral("--to-sep"),
-                                   kSep, kStartRow} +
+                                   kSep, kFixedStartRow} +
                            CliArgs::writerValueOptions(),
                        CliArgs::writerFlagOptions());
     args.expectPositional(2);
@@ -105,7 +105,7 @@ int saveSelectionCommand(const QStringList &argv, CliContext &context)
     if (!columns && !rows)
         throw FileError{normalSaveMessage()};
 
-    const LoadedText text = context.load(args.positional().at(0), startRowOf(args));
+    const LoadedText text = context.load(args.positional().at(0), fixedStartRowOf(args));
     request.documentSeparator = splitSeparator(asked, text).toStdString();
     request.outputSeparator = to ? to->toStdString() : request.documentSeparator;
     request.columnCount = columnCountOf(text.lines, request.documentSeparator);

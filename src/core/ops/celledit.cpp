@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::string_view kQuote = "\"";
+constexpr std::string_view kCellQuote = "\"";
 
 } // namespace
 
@@ -18,7 +18,7 @@ std::optional<std::string> lineWithCell(std::string_view line, int field, std::s
     if (field < 0)
         return std::nullopt;
     const std::string value = withoutLineBreaks(text);
-    const FieldReader reader(separator, kQuote);
+    const FieldReader reader(separator, kCellQuote);
     std::string out;
     if (const std::optional<FieldReader::Field> found = reader.read(line, field)) {
         if (found->value == value)
@@ -31,14 +31,14 @@ std::optional<std::string> lineWithCell(std::string_view line, int field, std::s
         if (value.empty())
             return std::nullopt;
         // The line has fewer fields: its last one is where the new ones start.
-        const FieldCounter counter(separator, kQuote);
+        const FieldCounter counter(separator, kCellQuote);
         const std::size_t count = counter.count(line);
         out.reserve(line.size() + value.size() + std::size_t(field) * separator.size() + 4);
         // Every quote flips the quoting state (a doubled one inside quotes flips it twice),
         // so an odd number of them leaves the line inside an open quote, and a separator
         // appended now would belong to the last value. The writer closes that value first.
         const std::optional<FieldReader::Field> last =
-            std::count(line.begin(), line.end(), kQuote[0]) % 2 == 1 ? reader.read(line, int(count) - 1)
+            std::count(line.begin(), line.end(), kCellQuote[0]) % 2 == 1 ? reader.read(line, int(count) - 1)
                                                                       : std::nullopt;
         if (last) {
             const std::string lastValue(last->value);

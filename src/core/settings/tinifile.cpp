@@ -118,7 +118,7 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-QString withoutLineBreaks(QString value)
+QString singleLineValue(QString value)
 {
     if (value.contains(u'\r') || value.contains(u'\n')) {
         value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -133,7 +133,7 @@ QString withoutLineBreaks(QString value)
 // written between double quotes: it then reads back as it was.
 QString entryText(const QString &value)
 {
-    QString text = withoutLineBreaks(value);
+    QString text = singleLineValue(value);
     if (!text.isEmpty() && (text.front() == u'"' || text.back() == u'"' || text.front().isSpace() ||
                             text.back().isSpace()))
         return u'"' + text + u'"';
@@ -371,7 +371,7 @@ void TIniFile::WriteSectionStrings(const QString &Section, const QStringList &St
     }
     kept.append(u'[' + s + u']');
     for (const QString &line : Strings)
-        kept.append(withoutLineBreaks(line).trimmed());
+        kept.append(singleLineValue(line).trimmed());
     Lines_ = std::move(kept);
     changed();
 }

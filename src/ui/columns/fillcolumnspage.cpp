@@ -46,7 +46,7 @@ QPushButton *button(QWidget *owner, const char *name, const QString &caption, co
     return b;
 }
 
-QLabel *labelFor(QWidget *control, const QString &text)
+QLabel *fillLabelFor(QWidget *control, const QString &text)
 {
     auto *label = new QLabel(text, control->parentWidget());
     label->setBuddy(control);
@@ -54,7 +54,7 @@ QLabel *labelFor(QWidget *control, const QString &text)
 }
 
 // The grid's selected rows, ascending.
-std::vector<std::size_t> selectedRows(TCSVListView *view)
+std::vector<std::size_t> selectedRowsOf(TCSVListView *view)
 {
     std::vector<std::size_t> rows;
     for (const RowSpan &span : view->selectedSpans())
@@ -139,7 +139,7 @@ void FillColumns::placeControls()
     };
 
     QBoxLayout *edit = group("gbEditColumn", " Edit Column ");
-    edit->addWidget(labelFor(EditCol, QStringLiteral("New Value:")));
+    edit->addWidget(fillLabelFor(EditCol, QStringLiteral("New Value:")));
     edit->addWidget(EditCol);
     edit->addWidget(CBSelRows);
     edit->addWidget(BtnEditColumn);
@@ -149,14 +149,14 @@ void FillColumns::placeControls()
     data->addWidget(BtnAddClpBoardData2Column);
 
     QBoxLayout *random = group("gbAddRandomNumbers", " Add Random Numbers ");
-    random->addWidget(labelFor(EditColumnName2, QStringLiteral("Column Caption:")));
+    random->addWidget(fillLabelFor(EditColumnName2, QStringLiteral("Column Caption:")));
     random->addWidget(EditColumnName2);
     random->addWidget(cbRandomLeadZeroos);
     random->addWidget(cbUniqueNumbers);
     random->addWidget(btnAddRandomColNumbers);
 
     QBoxLayout *numbers = group("gbAddRowNumber", "Add Row Number ");
-    numbers->addWidget(labelFor(EditColumnName, QStringLiteral("Column Caption:")));
+    numbers->addWidget(fillLabelFor(EditColumnName, QStringLiteral("Column Caption:")));
     numbers->addWidget(EditColumnName);
     numbers->addWidget(cbSetColWidth);
     numbers->addWidget(cbwithLeadingZeros);
@@ -219,7 +219,7 @@ void FillColumns::BtnEditColumnClick()
     TCSVListView *view = form_.gridController().ListView();
     RowChoice rows = RowChoice::from(firstDataRow());
     if (CBSelRows->isChecked()) {
-        rows = RowChoice::only(selectedRows(view));
+        rows = RowChoice::only(selectedRowsOf(view));
         if (rows.rows.empty()) {
             form_.prompter().information(QStringLiteral("Nothing selected"));
             return;

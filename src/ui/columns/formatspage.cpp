@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kSelectColumn = QStringLiteral("Please Select a Column to Operate on");
+const QString kSelectColumnMessage = QStringLiteral("Please Select a Column to Operate on");
 
 RadioGroup *radioGroup(QWidget *owner, const char *name, const QString &title, const QStringList &items,
                        int chosen)
@@ -50,7 +50,7 @@ QLineEdit *separatorEdit(QWidget *owner, const char *name)
     return edit;
 }
 
-QHBoxLayout *captioned(const QString &caption, QWidget *control)
+QHBoxLayout *captionedControl(const QString &caption, QWidget *control)
 {
     auto *row = new QHBoxLayout;
     auto *label = new QLabel(caption, control->parentWidget());
@@ -136,10 +136,10 @@ void DateNumberFormats::placeControls()
     dates->setTitle(QStringLiteral(" Date Format "));
     const QList<QVBoxLayout *> date = columnsOf(dates, 3);
     date[1]->addWidget(rgOldDF);
-    date[1]->addLayout(captioned(QStringLiteral("Old Date Sep: "), edOldSep));
+    date[1]->addLayout(captionedControl(QStringLiteral("Old Date Sep: "), edOldSep));
     date[1]->addWidget(cbSelColDF);
-    date[2]->addLayout(captioned(QStringLiteral("New Date Format:"), cbNewDateFormat));
-    date[2]->addLayout(captioned(QStringLiteral("New Date Sep: "), edNewSep));
+    date[2]->addLayout(captionedControl(QStringLiteral("New Date Format:"), cbNewDateFormat));
+    date[2]->addLayout(captionedControl(QStringLiteral("New Date Sep: "), edNewSep));
     date[2]->addWidget(gbDayMonth);
     date[2]->addWidget(BtnChangeDateFormat2);
 
@@ -148,7 +148,7 @@ void DateNumberFormats::placeControls()
     const QList<QVBoxLayout *> number = columnsOf(numbers, 3);
     number[1]->addWidget(rgChangeSeps);
     number[1]->addWidget(cb1000seps);
-    number[2]->addLayout(captioned(QStringLiteral("Count of decimals"), spCountDecimals));
+    number[2]->addLayout(captionedControl(QStringLiteral("Count of decimals"), spCountDecimals));
     number[2]->addWidget(cbAddCurrencySign);
     number[2]->addWidget(rgPositionSign);
     number[2]->addWidget(BtnChangesSeparators);
@@ -178,7 +178,7 @@ void DateNumberFormats::BtnChangeDateFormat2Click()
         columns.checked.assign(checked.begin(), checked.end());
         std::sort(columns.checked.begin(), columns.checked.end());
         if (columns.checked.empty()) {
-            form_.prompter().information(kSelectColumn);
+            form_.prompter().information(kSelectColumnMessage);
             return;
         }
     }
@@ -224,7 +224,7 @@ void DateNumberFormats::BtnChangesSeparatorsClick()
     std::vector<int> columns(checked.begin(), checked.end());
     std::sort(columns.begin(), columns.end());
     if (columns.empty()) {
-        form_.prompter().information(kSelectColumn);
+        form_.prompter().information(kSelectColumnMessage);
         return;
     }
     if (!columnOperationMayRun(form_))

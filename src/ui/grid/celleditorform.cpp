@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kMinimumWidth = 380;
-constexpr int kMinimumHeight = 200;
+constexpr int kEditorMinimumWidth = 380;
+constexpr int kEditorMinimumHeight = 200;
 
 } // namespace
 
@@ -27,7 +27,7 @@ TCellEditorForm::TCellEditorForm(const QString &text, int row, int column, const
 {
     setObjectName(QStringLiteral("CellEditorForm"));
     setWindowTitle(QStringLiteral("Cell Editor:  Row %1, Column %2").arg(row + 1).arg(column + 1));
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setMinimumSize(kEditorMinimumWidth, kEditorMinimumHeight);
 
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName(QStringLiteral("Memo1"));
@@ -67,8 +67,8 @@ TCellEditorForm::TCellEditorForm(const QString &text, int row, int column, const
     applyWordWrap();
     connect(wordWrap_, &QCheckBox::toggled, this, [this] { applyWordWrap(); });
     setGeometry(AppSettings::readInt(ini, Key::ceWindow_Left), AppSettings::readInt(ini, Key::ceWindow_Top),
-                std::max(kMinimumWidth, AppSettings::readInt(ini, Key::ceWindow_Width)),
-                std::max(kMinimumHeight, AppSettings::readInt(ini, Key::ceWindow_Height)));
+                std::max(kEditorMinimumWidth, AppSettings::readInt(ini, Key::ceWindow_Width)),
+                std::max(kEditorMinimumHeight, AppSettings::readInt(ini, Key::ceWindow_Height)));
     updateStatus();
 }
 

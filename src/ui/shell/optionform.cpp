@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kPageRole = Qt::UserRole;
+constexpr int kOptionPageRole = Qt::UserRole;
 
 // The colours "Default Colors" sets, in the stored 0x00BBGGRR layout.
 constexpr int kDefaultOdd = 0x00CAFFFF;
@@ -484,13 +484,13 @@ void TOptionForm::buildTree()
 {
     for (int page = 0; page < pageCount; ++page) {
         auto *node = new QTreeWidgetItem(tree_, QStringList{pageCaption(page)});
-        node->setData(0, kPageRole, page);
+        node->setData(0, kOptionPageRole, page);
         const QList<QGroupBox *> groups = pages_->widget(page)->findChildren<QGroupBox *>();
         for (const QGroupBox *g : groups) {
             if (g->title().trimmed().isEmpty() || g->parentWidget() != pages_->widget(page))
                 continue;
             auto *child = new QTreeWidgetItem(node, QStringList{g->title().trimmed()});
-            child->setData(0, kPageRole, page);
+            child->setData(0, kOptionPageRole, page);
         }
     }
     connect(tree_, &QTreeWidget::itemClicked, this, &TOptionForm::TreeView1Click);
@@ -512,7 +512,7 @@ void TOptionForm::buildTree()
 void TOptionForm::TreeView1Click(QTreeWidgetItem *item)
 {
     if (item)
-        pages_->setCurrentIndex(item->data(0, kPageRole).toInt());
+        pages_->setCurrentIndex(item->data(0, kOptionPageRole).toInt());
 }
 
 int TOptionForm::currentPage() const
