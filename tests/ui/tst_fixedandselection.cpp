@@ -333,8 +333,10 @@ void TestFixedAndSelection::managerRebuilds()
     QTest::mouseClick(fixedLengthPage(form).BtnUpdateFixPanel, Qt::LeftButton);
     QCOMPARE(manager(form).width(0), 65);
 
-    // Another file loaded while another page is shown: rebuilt when the page is shown.
+    // Another file loaded while another page is shown: rebuilt when the page is shown. The
+    // added column is not kept.
     form.PageControl1->setCurrentIndex(tpSave);
+    f.prompter.answer(DialogButton::No);
     f.open(f.write("two.csv", "p,q\r\n"));
     QCoreApplication::processEvents();
     QVERIFY(fixedLengthPage(form).panelOutOfDate());

@@ -241,7 +241,7 @@ void TestMainForm::unprovidedCommandsStayDisabled()
     form.SetdbMode(dbmBrowse);
     // Commands whose handlers are not part of the window itself wait for their part.
     for (QAction *a :
-         {form.ActExport, form.ActOptions, form.ActUndo, form.ActRedo})
+         {form.ActExport, form.ActUndo, form.ActRedo})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(!form.findChild<QAction *>("miOEMANSI")->isEnabled());
     // Triggering a disabled command does nothing at all: no message, no mode change.

@@ -50,9 +50,12 @@ QLineEdit *separatorEdit(QWidget *owner, const char *name)
     return edit;
 }
 
-QHBoxLayout *captionedControl(const QString &caption, QWidget *control)
+// The caption above its control: the page holds three groups side by side and must fit the
+// width of a 1280-pixel screen.
+QVBoxLayout *captionedControl(const QString &caption, QWidget *control)
 {
-    auto *row = new QHBoxLayout;
+    auto *row = new QVBoxLayout;
+    row->setSpacing(1);
     auto *label = new QLabel(caption, control->parentWidget());
     label->setBuddy(control);
     row->addWidget(label);
@@ -134,24 +137,24 @@ void DateNumberFormats::placeControls()
 {
     QGroupBox *dates = form_.toolGroup(QStringLiteral("gbChangeDateFormat"));
     dates->setTitle(QStringLiteral(" Date Format "));
-    const QList<QVBoxLayout *> date = columnsOf(dates, 3);
+    const QList<QVBoxLayout *> date = columnsOf(dates, 2);
     date[1]->addWidget(rgOldDF);
     date[1]->addLayout(captionedControl(QStringLiteral("Old Date Sep: "), edOldSep));
     date[1]->addWidget(cbSelColDF);
-    date[2]->addLayout(captionedControl(QStringLiteral("New Date Format:"), cbNewDateFormat));
-    date[2]->addLayout(captionedControl(QStringLiteral("New Date Sep: "), edNewSep));
-    date[2]->addWidget(gbDayMonth);
-    date[2]->addWidget(BtnChangeDateFormat2);
+    date[1]->addLayout(captionedControl(QStringLiteral("New Date Format:"), cbNewDateFormat));
+    date[1]->addLayout(captionedControl(QStringLiteral("New Date Sep: "), edNewSep));
+    date[1]->addWidget(gbDayMonth);
+    date[1]->addWidget(BtnChangeDateFormat2);
 
     QGroupBox *numbers = form_.toolGroup(QStringLiteral("gbChange1000andDecimalSeps"));
     numbers->setTitle(QStringLiteral(" Thousands Separators and Decimal Marks "));
-    const QList<QVBoxLayout *> number = columnsOf(numbers, 3);
+    const QList<QVBoxLayout *> number = columnsOf(numbers, 2);
     number[1]->addWidget(rgChangeSeps);
+    number[1]->addLayout(captionedControl(QStringLiteral("Count of decimals"), spCountDecimals));
     number[1]->addWidget(cb1000seps);
-    number[2]->addLayout(captionedControl(QStringLiteral("Count of decimals"), spCountDecimals));
-    number[2]->addWidget(cbAddCurrencySign);
-    number[2]->addWidget(rgPositionSign);
-    number[2]->addWidget(BtnChangesSeparators);
+    number[1]->addWidget(cbAddCurrencySign);
+    number[1]->addWidget(rgPositionSign);
+    number[1]->addWidget(BtnChangesSeparators);
 }
 
 void DateNumberFormats::registerRules()

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -57,6 +58,7 @@ FixedLengthPage::FixedLengthPage(TMainForm &form) : QObject(&form), form_(form)
     buildManagerGroup();
     buildValuesGroup();
     buildOutputGroup();
+    stackSmallGroups();
     placeCommands();
     connect(&form_, &TMainForm::settingsLoaded, this, &FixedLengthPage::loadSettings);
     connect(&form_, &TMainForm::settingsSaving, this, &FixedLengthPage::saveSettings);
@@ -120,6 +122,25 @@ void FixedLengthPage::buildValuesGroup()
     groupLayout(group)->addStretch(1);
     connect(BtnAdd2AllFields, &QPushButton::clicked, this, &FixedLengthPage::BtnAdd2AllFieldsClick);
     connect(BtnAdd2AllCheckedFields, &QPushButton::clicked, this, &FixedLengthPage::BtnAdd2AllCheckedFieldsClick);
+}
+
+// The two small groups share one column, so the page fits the width of a 1280-pixel screen.
+void FixedLengthPage::stackSmallGroups()
+{
+    ToolPage *page = form_.toolPage(tpFixedLength);
+    QGroupBox *values = page->group(QStringLiteral(" Values and Settings for FLManager "));
+    QGroupBox *output = page->group(QStringLiteral(" Output File "));
+    QHBoxLayout *row = page->groupRow();
+    const int at = values && output && row ? row->indexOf(values) : -1;
+    if (at < 0)
+        return;
+    row->removeWidget(values);
+    row->removeWidget(output);
+    auto *column = new QVBoxLayout;
+    column->addWidget(values);
+    column->addWidget(output);
+    column->addStretch(1);
+    row->insertLayout(at, column);
 }
 
 void FixedLengthPage::buildOutputGroup()

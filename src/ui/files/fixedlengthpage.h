@@ -70,6 +70,7 @@ private:
     void buildManagerGroup();
     void buildValuesGroup();
     void buildOutputGroup();
+    void stackSmallGroups();
     void placeCommands();
     void loadSettings();
     void saveSettings();
