@@ -274,6 +274,8 @@ void TestUnaskedChanges::escapeOnTheSaveQuestionKeepsEverything()
     startup.commandLineFile = path;
     TMainForm form(startup);
     showWindow(form);
+    // The file named on the command line opens once the window is on the screen.
+    form.fileOperations().openAtStart();
     QTRY_COMPARE(form.document().fileName(), path);
     form.columnStructure().EditColValue->setText(QStringLiteral("v"));
     clickButton(form, form.columnStructure().BtnAddColumn);
